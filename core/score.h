@@ -1,0 +1,46 @@
+#pragma once
+// The score statistics panel: totals from the log's counters and the contact rates of the
+// last 20 and 60 minutes.
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "core/contact_log.h"
+#include "platform/clock.h"
+
+namespace topband {
+
+struct ScoreCounts {
+    int ContactCount = 0;
+    int DXContactCount = 0;
+    int SectionsWorked = 0;
+    int WorkedCountryCount = 0;
+};
+
+// The totals in the order the panel writes them. The arithmetic is 32-bit: at an overflow
+// the values from there on stay unset and their labels keep what they showed (the sections
+// line that follows the score is then left alone too).
+struct ScoreTotals {
+    std::optional<std::int32_t> lblTotCon;    // W/VE contacts: every contact not counted as DX
+    std::optional<std::int32_t> lblsectogo;   // multipliers: sections plus DX countries
+    std::optional<std::int32_t> lblTotSec;    // DX contacts
+    std::optional<std::int32_t> lblTotScore;  // (2 per W/VE contact + 5 per DX contact) x multipliers
+};
+
+ScoreTotals scoreTotals(const ScoreCounts& counts);
+
+// A record's UTC date "yyyy/mm/dd" with its time "hh:mm:ss" or "hh:mm"; nothing when either
+// is not a real date or time of day in exactly that form.
+std::optional<CivilTime> readContactTime(std::string_view date, std::string_view time);
+
+struct ContactRates {
+    int lblAQSO20 = 0;  // contacts of the last 20 minutes, times 3
+    int lblAQSO60 = 0;  // contacts of the last 60 minutes
+};
+
+// Scans from the newest contact and stops at the first one an hour old or older, so a late
+// entry with an old time hides the contacts logged before it. `utcOffset` is the hours added
+// to local time to give UTC. Nothing when a record reached has an unreadable date or time.
+std::optional<ContactRates> contactRates(const ContactLog& log, const CivilTime& localNow, float utcOffset);
+
+}  // namespace topband
