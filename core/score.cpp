@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "core/prefix_lookup.h"
 
@@ -65,6 +66,13 @@ ScoreTotals scoreTotals(const ScoreCounts& counts) {
 
 std::optional<CivilTime> readContactTime(std::string_view date, std::string_view time) {
     if (date.size() != 10 || date[4] != '/' || date[7] != '/') return std::nullopt;
+    // A log edited by hand may hold the hour with one digit ("7:05:00").
+    std::string padded;
+    if ((time.size() == 4 || time.size() == 7) && time[1] == ':') {
+        padded = "0";
+        padded += time;
+        time = padded;
+    }
     if ((time.size() != 5 && time.size() != 8) || time[2] != ':' || (time.size() == 8 && time[5] != ':'))
         return std::nullopt;
     const auto year = digits(date, 0, 4), month = digits(date, 5, 2), day = digits(date, 8, 2);

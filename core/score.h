@@ -33,8 +33,8 @@ ScoreTotals scoreTotals(const ScoreCounts& counts);
 // air (which has no country but is no W/VE station either).
 bool isDxContact(const Contact& contact);
 
-// A record's UTC date "yyyy/mm/dd" with its time "hh:mm:ss" or "hh:mm"; nothing when either
-// is not a real date or time of day in exactly that form.
+// A record's UTC date "yyyy/mm/dd" with its time "hh:mm:ss" or "hh:mm" (the hour may have one
+// digit); nothing when either is not a real date or time of day in that form.
 std::optional<CivilTime> readContactTime(std::string_view date, std::string_view time);
 
 struct ContactRates {
