@@ -21,4 +21,13 @@ std::string firstFileInFolders(const Files& files, const std::vector<std::string
     return {};
 }
 
+std::string CallForFileName(std::string_view call) {
+    std::string base;
+    for (const char c : call) {
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'))) break;
+        base += c;
+    }
+    return base.empty() ? "YourCall" : base;
+}
+
 }  // namespace topband

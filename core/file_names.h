@@ -1,6 +1,7 @@
 #pragma once
 // File names are matched without regard to letter case, as operators type them.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/files.h"
@@ -14,5 +15,9 @@ std::string pathInFolder(const Files& files, const std::string& folder, const st
 // The first folder, in order, that holds a file called `name` (matched without regard to
 // case); empty when none does.
 std::string firstFileInFolders(const Files& files, const std::vector<std::string>& folders, const std::string& name);
+
+// The file-name base for a call: its leading digits and capital letters, up to the first other
+// character ("K1ABC/3" gives "K1ABC"); "YourCall" when the call starts with none.
+std::string CallForFileName(std::string_view call);
 
 }  // namespace topband

@@ -44,4 +44,24 @@ std::vector<Contact> withRecordRemoved(const ContactLog& log, int recordNumber) 
     return records;
 }
 
+namespace {
+
+void appendLine(std::string& text, const std::vector<std::string>& cells) {
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (i > 0) text += '\t';
+        for (const char c : cells[i]) text += (c == '\t' || c == '\r' || c == '\n') ? ' ' : c;
+    }
+    text += "\r\n";
+}
+
+}  // namespace
+
+std::string tabSeparatedList(const std::vector<std::string>& headings,
+                             const std::vector<std::vector<std::string>>& rowsTopDown) {
+    std::string text;
+    appendLine(text, headings);
+    for (auto row = rowsTopDown.rbegin(); row != rowsTopDown.rend(); ++row) appendLine(text, *row);
+    return text;
+}
+
 }  // namespace topband

@@ -18,6 +18,12 @@ std::vector<int> shownRecordNumbers(int contactCount, bool listAll);
 // time "hh:mm", country. A date or time that does not read as one is shown as stored.
 std::array<std::string, 8> listColumns(int recordNumber, const Contact& contact);
 
+// The list as a spreadsheet takes it: the headings, then the rows from the bottom of the list
+// to its top, cells separated by a tab, every line ending in CR LF. A tab, CR or LF inside a
+// cell becomes a blank so that it cannot split a row.
+std::string tabSeparatedList(const std::vector<std::string>& headings,
+                             const std::vector<std::vector<std::string>>& rowsTopDown);
+
 // How many records other than `recordNumber` carry `call`, letter case aside.
 int otherRecordsWithCall(const ContactLog& log, int recordNumber, std::string_view call);
 

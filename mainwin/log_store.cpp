@@ -1,6 +1,7 @@
 #include "mainwin/log_store.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "core/file_names.h"
 #include "core/log_file.h"
@@ -9,14 +10,18 @@
 namespace topband {
 namespace {
 
-std::string backupFolder(const Files& files, const Folders& folders) {
-    return pathInFolder(files, folders.DataFolder, "BACKUP");
-}
-
-std::string backupName(const CivilTime& t) {
-    char name[32];
-    std::snprintf(name, sizeof name, "%04d%02d%02d%02d%02d.log", t.year, t.month, t.day, t.hour, t.minute);
-    return name;
+// yyyymmddhhnn.log of the local time; a second copy in the same minute takes yyyymmddhhnn-2.log
+// and so on, so that no backup replaces an earlier one (a new log and the exit in one minute
+// would otherwise keep only the short new log).
+std::optional<std::string> freeBackupName(const Files& files, const std::string& folder, const CivilTime& t) {
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute);
+    constexpr int kCopiesPerMinute = 99;
+    for (int copy = 1; copy <= kCopiesPerMinute; ++copy) {
+        const std::string name = std::string(stamp) + (copy == 1 ? "" : "-" + std::to_string(copy)) + ".log";
+        if (!files.exists(joinPath(folder, name))) return name;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -50,25 +55,33 @@ void rebuildTallies(Logbook& logbook) {
     logbook.workedCountries.rebuild(logbook.log.records());
 }
 
-IoResult copyLogToBackup(const Folders& folders, Files& files, const Clock& clock) {
-    const std::string folder = backupFolder(files, folders);
-    if (!files.isDirectory(folder))
-        if (auto made = files.createDirectory(folder); !made) return made;
-    return files.copyFile(logPath(files, folders), joinPath(folder, backupName(clock.localNow())));
+std::string backupFolderPath(const Files& files, const Folders& folders) {
+    return pathInFolder(files, folders.DataFolder, "BACKUP");
 }
 
-void Backup(const Logbook& logbook, const Folders& folders, Files& files, const Clock& clock) {
+IoResult copyLogToBackup(const Folders& folders, Files& files, const Clock& clock) {
+    const std::string folder = backupFolderPath(files, folders);
+    if (auto made = createFolderPath(files, folder); !made) return made;
+    const auto name = freeBackupName(files, folder, clock.localNow());
+    if (!name)
+        return IoResult::failure("The backup folder " + folder + " already holds a copy for every try this minute");
+    return files.copyFile(logPath(files, folders), joinPath(folder, *name));
+}
+
+IoResult Backup(const Logbook& logbook, const Folders& folders, Files& files, const Clock& clock) {
     const int count = logbook.log.ContactCount();
-    if (count == logbook.backupBaseline || count <= 0) return;
-    (void)copyLogToBackup(folders, files, clock);
+    if (count == logbook.backupBaseline || count <= 0) return {};
+    return copyLogToBackup(folders, files, clock);
+}
+
+IoResult backupBeforeReplacing(const Logbook& logbook, const Folders& folders, Files& files, const Clock& clock) {
+    if (!files.lastByte(logPath(files, folders)) && logbook.log.ContactCount() == 0) return {};
+    return copyLogToBackup(folders, files, clock);
 }
 
 IoResult eraseLog(Logbook& logbook, const Folders& folders, Files& files, const Clock& clock) {
-    const std::string path = logPath(files, folders);
-    const auto last = files.lastByte(path);
-    if (last || logbook.log.ContactCount() > 0)
-        if (auto copied = copyLogToBackup(folders, files, clock); !copied) return copied;
-    if (auto emptied = files.replaceAtomically(path, {}); !emptied) return emptied;
+    if (auto copied = backupBeforeReplacing(logbook, folders, files, clock); !copied) return copied;
+    if (auto emptied = files.replaceAtomically(logPath(files, folders), {}); !emptied) return emptied;
     logbook.log.clear();
     return {};
 }

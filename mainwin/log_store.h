@@ -19,11 +19,16 @@ bool loadLogFile(Logbook& logbook, const Folders& folders, Files& files, std::st
 // Recomputes every value derived from the records in memory.
 void rebuildTallies(Logbook& logbook);
 
-// Copies the log file into the BACKUP folder as yyyymmddhhnn.log (local time), creating the folder.
+// The BACKUP folder of the data folder (matched without regard to case).
+std::string backupFolderPath(const Files& files, const Folders& folders);
+// Copies the log file into the BACKUP folder as yyyymmddhhnn.log (local time), creating every
+// missing folder; an earlier copy of the same minute is kept and this one numbered.
 IoResult copyLogToBackup(const Folders& folders, Files& files, const Clock& clock);
 // The automatic backup: only when the count has changed since the first load and is not 0.
-// Failures are not reported.
-void Backup(const Logbook& logbook, const Folders& folders, Files& files, const Clock& clock);
+IoResult Backup(const Logbook& logbook, const Folders& folders, Files& files, const Clock& clock);
+
+// A backup copy of a log file that holds anything (read or not), made before it is replaced.
+IoResult backupBeforeReplacing(const Logbook& logbook, const Folders& folders, Files& files, const Clock& clock);
 
 // Empties the log file and the log in memory, after a backup copy of a non-empty log; refuses
 // to erase when that copy fails.

@@ -12,6 +12,7 @@
 #include "core/number_text.h"
 #include "core/prefix_file.h"
 #include "core/score.h"
+#include "mainwin/log_archive.h"
 #include "mainwin/log_store.h"
 #include "mainwin/preferences_file.h"
 #include "mainwin/station_window.h"
@@ -230,8 +231,23 @@ void Form1::endAtOnce(int exitCode) {
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
-    if (!endingAtOnce_) Backup(state_.logbook, state_.folders, services_.files, services_.clock);
+    if (!endingAtOnce_)
+        if (auto copied = Backup(state_.logbook, state_.folders, services_.files, services_.clock); !copied)
+            services_.ui.messageBox(
+                "Error Backing Up Log",
+                "No backup copy of the log could be made: " + copied.error + "  The log file itself is unchanged.",
+                MessageButtons::Ok, MessageIcon::Warning);
     event->accept();
+}
+
+void Form1::mnuArchive_Click() {
+    archiveLog(state_.folders, state_.prefs.OwnCall, services_);
+    txtCall->setFocus();
+}
+
+void Form1::mnuRestore_Click() {
+    if (restoreLog(state_.logbook, state_.folders, services_)) mnuopen2();
+    txtCall->setFocus();
 }
 
 void Form1::PercentResize() {
@@ -256,16 +272,14 @@ void Form1::TimeStats() {
 }
 
 void Form1::Labeldisplay() {
-    const ScoreTotals totals =
-        scoreTotals({state_.logbook.log.ContactCount(), state_.logbook.tallies.DXContactCount,
-                     state_.logbook.sections.SectionsWorked(), state_.logbook.workedCountries.WorkedCountryCount()});
+    const ScoreTotals totals = scoreTotals(state_.logbook);
     const std::pair<QLabel*, std::optional<std::int32_t>> values[] = {{lblTotCon, totals.wVeContacts},
                                                                       {lblsectogo, totals.multipliers},
                                                                       {lblTotSec, totals.dxContacts},
                                                                       {lblTotScore, totals.score}};
     for (const auto& [label, value] : values) {
         if (!value) return;  // an overflow stops the panel there
-        label->setText(QString::number(*value));
+        label->setText(qtText(totalText(*value)));
     }
     Label15->setText(qtText(sectionsWorkedText(state_.logbook.sections.SectionsWorked())));
     lblSectionsToGo->setText(qtText("Sections to go: " + formatInteger(state_.logbook.sections.SectionCount() -

@@ -49,6 +49,9 @@ public:
     void mnuNew_Click();
     void mnuExit_Click();
     void mnuFormSize_Click();
+    void mnuArchive_Click();
+    void mnuRestore_Click();
+    void mnuCopyListtoClipboard_Click();
     void PercentResize();
     void Timer1_Timer();
     void Timer2_Timer();

@@ -12,7 +12,6 @@
 #include "window/qt_text.h"
 
 namespace topband {
-namespace {}  // namespace
 
 void Form1::connectList() {
     connect(cmdList, &QPushButton::clicked, this, [this] { cmdList_Click(); });
@@ -45,6 +44,20 @@ void Form1::Listdisplay() {
             columns << qtText(column);
         ListView1->addTopLevelItem(new QTreeWidgetItem(columns));
     }
+}
+
+// The rows as the list shows them, whatever their order, for a spreadsheet.
+void Form1::mnuCopyListtoClipboard_Click() {
+    std::vector<std::string> headings;
+    for (int column = 0; column < ListView1->columnCount(); ++column)
+        headings.push_back(stdText(ListView1->headerItem()->text(column)));
+    std::vector<std::vector<std::string>> rows;
+    for (int row = 0; row < ListView1->topLevelItemCount(); ++row) {
+        const QTreeWidgetItem* item = ListView1->topLevelItem(row);
+        std::vector<std::string>& cells = rows.emplace_back();
+        for (int column = 0; column < ListView1->columnCount(); ++column) cells.push_back(stdText(item->text(column)));
+    }
+    services_.ui.setClipboardText(tabSeparatedList(headings, rows));
 }
 
 void Form1::cmdList_Click() {

@@ -27,15 +27,15 @@ void Form1::createMenus() {
     QMenu* mnuFile = bar->addMenu(QStringLiteral("&File"));
     mnuNew = item(mnuFile, "&New", true);
     mnuFile->addSeparator();
-    mnuArchive = item(mnuFile, "Archive Current &Log");
+    mnuArchive = item(mnuFile, "Archive Current &Log", true);
     mnuFile->addSeparator();
-    mnuRestore = item(mnuFile, "&Restore from Archive or Backup");
+    mnuRestore = item(mnuFile, "&Restore from Archive or Backup", true);
     mnuFile->addSeparator();
     mnuWriteSumm = item(mnuFile, "&Write Cabrillo Summary");
     mnuFile->addSeparator();
     mnuADIF = item(mnuFile, "Export &ADIF");
     mnuFile->addSeparator();
-    mnuCopyListtoClipboard = item(mnuFile, "&Copy Listed Items to Clipboard");
+    mnuCopyListtoClipboard = item(mnuFile, "&Copy Listed Items to Clipboard", true);
     mnuFile->addSeparator();
     mnuExit = item(mnuFile, "E&xit", true);
 
@@ -62,6 +62,9 @@ void Form1::createMenus() {
     mnuHelp = topItem(bar, "&Help");
 
     connect(mnuNew, &QAction::triggered, this, [this] { mnuNew_Click(); });
+    connect(mnuArchive, &QAction::triggered, this, [this] { mnuArchive_Click(); });
+    connect(mnuRestore, &QAction::triggered, this, [this] { mnuRestore_Click(); });
+    connect(mnuCopyListtoClipboard, &QAction::triggered, this, [this] { mnuCopyListtoClipboard_Click(); });
     connect(mnuExit, &QAction::triggered, this, [this] { mnuExit_Click(); });
     connect(mnuFormSize, &QAction::triggered, this, [this] { mnuFormSize_Click(); });
     connect(mnuSetup, &QAction::triggered, this, [this] { mnuSetup_Click(); });

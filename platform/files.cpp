@@ -70,6 +70,14 @@ std::string joinPath(const std::string& folder, const std::string& name) {
     return folder + "/" + name;
 }
 
+IoResult createFolderPath(Files& files, const std::string& path) {
+    if (path.empty() || files.isDirectory(path)) return {};
+    const std::size_t slash = path.find_last_of('/', path.size() - 2);  // a trailing "/" is no parent
+    if (slash != std::string::npos && slash > 0)
+        if (auto parent = createFolderPath(files, path.substr(0, slash)); !parent) return parent;
+    return files.createDirectory(path);
+}
+
 bool RealFiles::exists(const std::string& path) const {
     std::error_code ec;
     return fs::exists(path, ec);

@@ -74,6 +74,9 @@ private:
     bool writeAll(int fd, const std::string& content);
 };
 
+// Creates `path` and every missing folder above it.
+IoResult createFolderPath(Files& files, const std::string& path);
+
 // Joins a folder and a name with one "/".
 std::string joinPath(const std::string& folder, const std::string& name);
 }  // namespace topband

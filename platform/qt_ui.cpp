@@ -26,6 +26,46 @@ QMessageBox::Icon iconOf(MessageIcon icon) {
     return QMessageBox::NoIcon;
 }
 
+// "Log Files (*.log) | *.log" pairs a description with its pattern; Qt wants the description
+// with the pattern in brackets, one filter a line.
+struct FileFilter {
+    QStringList names;
+    QString firstSuffix;  // "log" of "*.log": a save dialog adds it to a name typed without one
+};
+
+FileFilter fileFilterOf(const std::string& filter) {
+    const QStringList parts = q(filter).split(QLatin1Char('|'));
+    FileFilter result;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString description = parts[i].trimmed();
+        const QString pattern = parts[i + 1].trimmed();
+        const QString bracketed = QStringLiteral("(") + pattern + QStringLiteral(")");
+        result.names << (description.contains(bracketed) ? description : description + QLatin1Char(' ') + bracketed);
+        if (result.firstSuffix.isEmpty() && pattern.startsWith(QStringLiteral("*.")) &&
+            !pattern.mid(1).contains(QLatin1Char('*')))
+            result.firstSuffix = pattern.mid(2);
+    }
+    if (result.names.isEmpty() && !filter.empty()) result.names << q(filter);
+    return result;
+}
+
+std::optional<std::string> fileDialog(QFileDialog::AcceptMode mode, const std::string& title, const std::string& path,
+                                      const std::string& filter) {
+    QFileDialog dialog(owner(), q(title));
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    const FileFilter filters = fileFilterOf(filter);
+    dialog.setNameFilters(filters.names);
+    if (mode == QFileDialog::AcceptSave) {
+        dialog.setDefaultSuffix(filters.firstSuffix);
+        dialog.selectFile(q(path));  // a save dialog proposes a whole path
+    } else {
+        dialog.setDirectory(q(path));  // an open dialog starts in a folder
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().constFirst().toStdString();
+}
+
 }  // namespace
 
 MessageAnswer QtUi::messageBox(const std::string& title, const std::string& text, MessageButtons buttons,
@@ -48,16 +88,12 @@ std::optional<std::string> QtUi::inputBox(const std::string& title, const std::s
 
 std::optional<std::string> QtUi::openFileDialog(const std::string& title, const std::string& folder,
                                                 const std::string& filter) {
-    const QString path = QFileDialog::getOpenFileName(owner(), q(title), q(folder), q(filter));
-    if (path.isEmpty()) return std::nullopt;
-    return path.toStdString();
+    return fileDialog(QFileDialog::AcceptOpen, title, folder, filter);
 }
 
 std::optional<std::string> QtUi::saveFileDialog(const std::string& title, const std::string& proposedPath,
                                                 const std::string& filter) {
-    const QString path = QFileDialog::getSaveFileName(owner(), q(title), q(proposedPath), q(filter));
-    if (path.isEmpty()) return std::nullopt;
-    return path.toStdString();
+    return fileDialog(QFileDialog::AcceptSave, title, proposedPath, filter);
 }
 
 std::optional<std::int32_t> QtUi::colourDialog(std::int32_t initial) {

@@ -19,6 +19,8 @@ public:
     // The typed answer, or nothing when the operator cancelled.
     virtual std::optional<std::string> inputBox(const std::string& title, const std::string& prompt,
                                                 const std::string& proposal = {}) = 0;
+    // A filter pairs descriptions with patterns: "Log Files (*.log) | *.log". A save dialog asks
+    // before replacing a file and adds the first pattern's extension to a name typed without one.
     virtual std::optional<std::string> openFileDialog(const std::string& title, const std::string& folder,
                                                       const std::string& filter) = 0;
     virtual std::optional<std::string> saveFileDialog(const std::string& title, const std::string& proposedPath,

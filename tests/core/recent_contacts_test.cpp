@@ -56,5 +56,11 @@ TEST(RecentContacts, RemovingMovesLaterRecordsDownAndRefusesNumbersOutsideTheLog
     EXPECT_THROW(withRecordReplaced(log, 4, {}), std::out_of_range);
 }
 
+TEST(RecentContacts, ListForTheClipboardRunsFromTheBottomRowUp) {
+    EXPECT_EQ(tabSeparatedList({"Rec#", "Call"}, {{"2", "K1ABC"}, {"1", "W1\tA\r\nW"}}),
+              "Rec#\tCall\r\n1\tW1 A  W\r\n2\tK1ABC\r\n");
+    EXPECT_EQ(tabSeparatedList({"Rec#", "Call"}, {}), "Rec#\tCall\r\n");
+}
+
 }  // namespace
 }  // namespace topband

@@ -36,6 +36,8 @@ public:
     std::vector<ShownMessage> messages;
     std::vector<ShownInput> inputs;
     std::vector<std::string> fileDialogTitles;
+    // The folder an open dialog started in, or the path a save dialog proposed.
+    std::vector<std::string> fileDialogPaths;
     std::string clipboard;
     int beeps = 0;
 
@@ -55,14 +57,16 @@ public:
         inputs.push_back({title, prompt, proposal});
         return next(inputAnswers);
     }
-    std::optional<std::string> openFileDialog(const std::string& title, const std::string&,
+    std::optional<std::string> openFileDialog(const std::string& title, const std::string& folder,
                                               const std::string&) override {
         fileDialogTitles.push_back(title);
+        fileDialogPaths.push_back(folder);
         return next(fileAnswers);
     }
-    std::optional<std::string> saveFileDialog(const std::string& title, const std::string&,
+    std::optional<std::string> saveFileDialog(const std::string& title, const std::string& proposedPath,
                                               const std::string&) override {
         fileDialogTitles.push_back(title);
+        fileDialogPaths.push_back(proposedPath);
         return next(fileAnswers);
     }
     std::optional<std::int32_t> colourDialog(std::int32_t) override { return next(colourAnswers); }

@@ -80,12 +80,37 @@ TEST_F(LogStoreTest, BaselineIsTheFirstNonEmptyLoad) {
 TEST_F(LogStoreTest, AutomaticBackupOnlyWhenTheCountChanged) {
     work.write("Log.txt", line(kCt) + line(kDx));
     ASSERT_TRUE(loadLogFile(logbook, folders, files, error));
-    Backup(logbook, folders, files, clock);
+    ASSERT_TRUE(Backup(logbook, folders, files, clock));
     EXPECT_FALSE(work.exists("Velmor/BACKUP"));  // unchanged count: no copy
 
     ASSERT_TRUE(logbook.log.add(kDx));
-    Backup(logbook, folders, files, clock);
+    ASSERT_TRUE(Backup(logbook, folders, files, clock));
     EXPECT_EQ(work.read("Velmor/BACKUP/202412062201.log"), line(kCt) + line(kDx));
+}
+
+// A new log and the exit in the same minute: the copy of the old contest must survive the
+// copy of the few contacts logged after it.
+TEST_F(LogStoreTest, ASecondBackupInTheSameMinuteKeepsTheFirst) {
+    work.write("Log.txt", line(kCt) + line(kDx));
+    ASSERT_TRUE(eraseLog(logbook, folders, files, clock));
+    work.write("Log.txt", line(kNoCountry));
+    ASSERT_TRUE(loadLogFile(logbook, folders, files, error));
+    ASSERT_TRUE(copyLogToBackup(folders, files, clock));
+    EXPECT_EQ(work.read("Velmor/BACKUP/202412062201.log"), line(kCt) + line(kDx));
+    EXPECT_EQ(work.read("Velmor/BACKUP/202412062201-2.log"), line(kNoCountry));
+}
+
+TEST_F(LogStoreTest, BackupMakesEveryMissingFolderAndReportsAFailure) {
+    folders.DataFolder = work.path() + "/gone/KELVO Software/Velmor";
+    work.write("Log.txt", line(kCt));
+    ASSERT_TRUE(logbook.log.add(kCt));
+    ASSERT_TRUE(Backup(logbook, folders, files, clock));
+    EXPECT_EQ(work.read("gone/KELVO Software/Velmor/BACKUP/202412062201.log"), line(kCt));
+
+    files.failCopy = true;
+    const IoResult failed = Backup(logbook, folders, files, clock);
+    EXPECT_FALSE(failed);
+    EXPECT_FALSE(failed.error.empty());
 }
 
 TEST_F(LogStoreTest, EraseCopiesANonEmptyLogFirstEvenWhenItWasNeverLoaded) {
