@@ -24,11 +24,13 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
                 (a == "--workdir" ? line.workdir : line.screenshotFolder) = arguments[++i];
             } else if (a.rfind("--workdir=", 0) == 0) {
                 line.workdir = a.substr(10);
+            } else if (command == "export") {
+                operands.push_back(a);
             } else {
                 line.error = "unknown argument \"" + a + "\"";
                 return line;
             }
-        } else if (command.empty() && (a == "lookup" || a == "countries")) {
+        } else if (command.empty() && (a == "lookup" || a == "countries" || a == "export")) {
             command = a;
         } else if (!command.empty() && !a.empty()) {
             operands.push_back(a);
@@ -41,6 +43,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
         line.lookup = true;
         line.lookupCalls = operands;
         if (operands.empty()) line.error = "lookup needs at least one call";
+    } else if (command == "export") {
+        line.exportRequest = parseExportArguments(operands);
+        line.error = line.exportRequest->error;
     } else if (command == "countries") {
         line.countriesImport = operands.size() == 2 && operands[0] == "import";
         if (line.countriesImport)
@@ -55,6 +60,7 @@ std::string usageText() {
     return "Usage: topband [--workdir DIR] [--screenshot DIR]\n"
            "       topband [--workdir DIR] lookup [--] CALL...\n"
            "       topband [--workdir DIR] countries import FILE\n"
+           "       topband [--workdir DIR] export cabrillo|adif [OPTIONS] OUT\n"
            "Logs the ARRL 160-Meter Contest. The working folder (the current folder, or DIR) holds\n"
            "Log.txt and 160pref.txt; data files it lacks are copied into it at start.\n"
            "\n"
@@ -69,7 +75,8 @@ std::string usageText() {
            "  countries import FILE\n"
            "                    make the working folder's arrlpre2.txt afresh from FILE, a current\n"
            "                    cty.dat or cty.csv from the country-file site; the old table is kept\n"
-           "                    as arrlpre2.txt.bak, and what changed is printed\n"
+           "                    as arrlpre2.txt.bak, and what changed is printed\n" +
+           exportUsageText() +
            "  --version         print the version and exit\n"
            "  --help            print this text and exit\n";
 }

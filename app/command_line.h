@@ -1,7 +1,10 @@
 #pragma once
 // The program's command line.
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "reports/export_command.h"
 
 namespace topband {
 
@@ -12,13 +15,15 @@ struct CommandLine {
     std::vector<std::string> lookupCalls;
     bool countriesImport = false;
     std::string countryFile;
+    std::optional<ExportRequest> exportRequest;
     bool showVersion = false;
     bool showHelp = false;
     std::string error;  // set when the arguments make no sense
 };
 
 // Options may stand anywhere until "--", after which every word is the command or one of its
-// arguments (so that a call may begin with "-").
+// arguments (so that a call may begin with "-"). After "export", options other than the
+// program's own belong to the export.
 CommandLine parseCommandLine(const std::vector<std::string>& arguments);
 std::string usageText();
 

@@ -48,9 +48,15 @@ int main(int argc, char** argv) {
         }
     }
 
-    if (line.lookup || line.countriesImport) {
+    if (line.lookup || line.countriesImport || line.exportRequest) {
         QCoreApplication core(argc, argv);  // for the installed data folder beside the binary
         if (line.countriesImport) return runCountriesImport(line.countryFile, files, std::cout, std::cerr);
+        if (line.exportRequest) {
+            RealClock clock;
+            QtSettingsStore settings;
+            return runExport(*line.exportRequest, files, clock, settings, installedDataFolder(), programTitle(),
+                             std::cout, std::cerr);
+        }
         return runLookup(line.lookupCalls, files, installedDataFolder(), std::cout, std::cerr);
     }
 

@@ -65,7 +65,8 @@ struct Row {
     auto shown() const { return std::tie(country, entity->continent, longitude, latitude); }
 };
 
-// The country each entity counts as: a contest-only entity counts as the DXCC entity it belongs to.
+}  // namespace
+
 std::vector<std::string> countryNames(const std::vector<CountryEntity>& entities, const std::string& source) {
     for (const Rename& rename : kRenames)
         if (std::none_of(entities.begin(), entities.end(),
@@ -103,6 +104,8 @@ std::vector<std::string> countryNames(const std::vector<CountryEntity>& entities
     }
     return names;
 }
+
+namespace {
 
 class Converter {
 public:

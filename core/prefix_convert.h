@@ -75,6 +75,12 @@ std::vector<CallArea> parseCallAreas(std::string_view content, const std::string
 // tools/sources/call-areas/call_areas.csv, built into the program.
 std::string_view builtInCallAreas();
 
+// The country each entity counts as in the prefix file, in the order of `entities`: its own
+// name, a W/VE name the logger relies on, or, for a contest-only entity, the name of the DXCC
+// entity it belongs to. tools/make_adif_countries numbers the same names. Throws
+// CountrySourceError.
+std::vector<std::string> countryNames(const std::vector<CountryEntity>& entities, const std::string& source);
+
 struct MadePrefixFile {
     std::string content;
     int prefixRows = 0;

@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "core/logbook.h"
 #include "core/prefix_lookup.h"
 
 namespace topband {
@@ -62,6 +63,19 @@ ScoreTotals scoreTotals(const ScoreCounts& counts) {
     if (!points) return totals;
     totals.score = fitting(std::int64_t{*points} * multipliers);
     return totals;
+}
+
+ScoreTotals scoreTotalsOf(const Logbook& logbook) {
+    return scoreTotals({logbook.log.ContactCount(), logbook.tallies.DXContactCount, logbook.sections.SectionsWorked(),
+                        logbook.workedCountries.WorkedCountryCount()});
+}
+
+std::string totalText(std::int32_t total) { return std::to_string(total); }
+
+std::optional<std::string> claimedScoreText(const Logbook& logbook) {
+    const auto score = scoreTotalsOf(logbook).score;
+    if (!score) return std::nullopt;
+    return totalText(*score);
 }
 
 std::optional<CivilTime> readContactTime(std::string_view date, std::string_view time) {

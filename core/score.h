@@ -3,6 +3,7 @@
 // last 20 and 60 minutes.
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/contact_log.h"
@@ -28,6 +29,17 @@ struct ScoreTotals {
 };
 
 ScoreTotals scoreTotals(const ScoreCounts& counts);
+
+struct Logbook;
+// The totals of the log as it stands.
+ScoreTotals scoreTotalsOf(const Logbook& logbook);
+
+// A total as the score panel shows it.
+std::string totalText(std::int32_t total);
+
+// The claimed score as the panel's total-score label shows it; nothing when the score does not
+// fit (the label then keeps an older value, which is no score to claim).
+std::optional<std::string> claimedScoreText(const Logbook& logbook);
 
 // A contact that scores 5 points: no section, and a country or a station at sea or in the
 // air (which has no country but is no W/VE station either).

@@ -272,7 +272,7 @@ void Form1::TimeStats() {
 }
 
 void Form1::Labeldisplay() {
-    const ScoreTotals totals = scoreTotals(state_.logbook);
+    const ScoreTotals totals = scoreTotalsOf(state_.logbook);
     const std::pair<QLabel*, std::optional<std::int32_t>> values[] = {{lblTotCon, totals.wVeContacts},
                                                                       {lblsectogo, totals.multipliers},
                                                                       {lblTotSec, totals.dxContacts},

@@ -52,6 +52,9 @@ public:
     void mnuArchive_Click();
     void mnuRestore_Click();
     void mnuCopyListtoClipboard_Click();
+    void mnuWriteSumm_Click();
+    void mnuADIF_Click();
+    void mnuGraph_Click();
     void PercentResize();
     void Timer1_Timer();
     void Timer2_Timer();

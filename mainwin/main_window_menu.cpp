@@ -2,6 +2,9 @@
 #include <QMenuBar>
 
 #include "mainwin/main_window.h"
+#include "reports/adif.h"
+#include "reports/graph_window.h"
+#include "reports/summary_window.h"
 
 namespace topband {
 namespace {
@@ -21,6 +24,23 @@ QAction* topItem(QMenuBar* bar, const char* caption, bool enabled = false) {
 
 }  // namespace
 
+// The reports: each window or export works on the log as it stands, then the keys go back to
+// the call field.
+void Form1::mnuWriteSumm_Click() {
+    showSummarySheet(this, state_, services_);
+    txtCall->setFocus();
+}
+
+void Form1::mnuADIF_Click() {
+    exportAdif(state_.logbook.log, state_.folders, services_, programTitle());
+    txtCall->setFocus();
+}
+
+void Form1::mnuGraph_Click() {
+    showRateGraph(this, state_.logbook.log, services_);
+    txtCall->setFocus();
+}
+
 void Form1::createMenus() {
     QMenuBar* bar = menuBar();
 
@@ -31,9 +51,9 @@ void Form1::createMenus() {
     mnuFile->addSeparator();
     mnuRestore = item(mnuFile, "&Restore from Archive or Backup", true);
     mnuFile->addSeparator();
-    mnuWriteSumm = item(mnuFile, "&Write Cabrillo Summary");
+    mnuWriteSumm = item(mnuFile, "&Write Cabrillo Summary", true);
     mnuFile->addSeparator();
-    mnuADIF = item(mnuFile, "Export &ADIF");
+    mnuADIF = item(mnuFile, "Export &ADIF", true);
     mnuFile->addSeparator();
     mnuCopyListtoClipboard = item(mnuFile, "&Copy Listed Items to Clipboard", true);
     mnuFile->addSeparator();
@@ -58,12 +78,15 @@ void Form1::createMenus() {
     mnuPostContest->setCheckable(true);
 
     mnuSetup = topItem(bar, "&Setup", true);
-    mnuGraph = topItem(bar, "&Graph");
+    mnuGraph = topItem(bar, "&Graph", true);
     mnuHelp = topItem(bar, "&Help");
 
     connect(mnuNew, &QAction::triggered, this, [this] { mnuNew_Click(); });
     connect(mnuArchive, &QAction::triggered, this, [this] { mnuArchive_Click(); });
     connect(mnuRestore, &QAction::triggered, this, [this] { mnuRestore_Click(); });
+    connect(mnuWriteSumm, &QAction::triggered, this, [this] { mnuWriteSumm_Click(); });
+    connect(mnuADIF, &QAction::triggered, this, [this] { mnuADIF_Click(); });
+    connect(mnuGraph, &QAction::triggered, this, [this] { mnuGraph_Click(); });
     connect(mnuCopyListtoClipboard, &QAction::triggered, this, [this] { mnuCopyListtoClipboard_Click(); });
     connect(mnuExit, &QAction::triggered, this, [this] { mnuExit_Click(); });
     connect(mnuFormSize, &QAction::triggered, this, [this] { mnuFormSize_Click(); });

@@ -19,6 +19,13 @@ for step in "${steps[@]}"; do
   esac
 done
 
+# npm ci, again only when the lock file has changed since the last install.
+install_adif_reader() {
+  local reader=$TOPBAND_SOURCE/tests/adif-reader
+  [ "$reader/node_modules/.package-lock.json" -nt "$reader/package-lock.json" ] && return 0
+  (cd "$reader" && npm ci --no-audit --no-fund)
+}
+
 # build_and_test FOLDER [cmake options...]
 build_and_test() {
   local folder=$TOPBAND_SOURCE/$1
@@ -27,7 +34,11 @@ build_and_test() {
   ctest --test-dir "$folder" --output-on-failure --parallel "$(nproc)" --timeout 300
 }
 
+# The ADIF export test reads the export back with an ADIF parser from npm (tests/adif-reader);
+# a Node.js that brings its own npm will do.
+command -v node >/dev/null && command -v npm >/dev/null || TOPBAND_PACKAGES+=(nodejs npm)
 install_missing_packages
+install_adif_reader
 export QT_QPA_PLATFORM=offscreen UBSAN_OPTIONS=print_stacktrace=1
 started=$SECONDS
 for step in "${steps[@]}"; do

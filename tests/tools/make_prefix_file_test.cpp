@@ -1,54 +1,31 @@
 // Runs the converter that makes the installed prefix file.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "tests/support/case_printing.h"
+#include "tests/support/program_run.h"
 #include "tests/support/temp_folder.h"
 
 namespace topband {
 namespace {
 
+using testing::ProgramRun;
 using testing::TempFolder;
 
 const std::string kCountryFiles = std::string(TOPBAND_SOURCE_DIR) + "/tools/sources/country-files";
 
-struct ConverterRun {
-    int exitCode = -1;
-    std::string errors;
-};
-
 // The converter with its standard error kept in the folder.
-ConverterRun convert(const TempFolder& folder, const std::string& ctyDat, const std::string& ctyCsv,
-                     const std::string& output) {
-    const std::string errorsFile = folder.file("errors.txt");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, errorsFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::string program = TOPBAND_MAKE_PREFIX_FILE;
-    std::string args[] = {program, ctyDat, ctyCsv, output};
-    char* argv[] = {args[0].data(), args[1].data(), args[2].data(), args[3].data(), nullptr};
-    pid_t child = 0;
-    ConverterRun run;
-    if (posix_spawn(&child, program.c_str(), &actions, nullptr, argv, environ) == 0) {
-        int status = 0;
-        if (waitpid(child, &status, 0) == child && WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    run.errors = folder.read("errors.txt");
-    return run;
+ProgramRun convert(const TempFolder& folder, const std::string& ctyDat, const std::string& ctyCsv,
+                   const std::string& output) {
+    return testing::runProgram(folder, {TOPBAND_MAKE_PREFIX_FILE, ctyDat, ctyCsv, output});
 }
 
 TEST(MakePrefixFile, ReproducesTheInstalledPrefixFile) {
     TempFolder folder;
-    const ConverterRun run =
+    const ProgramRun run =
         convert(folder, kCountryFiles + "/cty.dat", kCountryFiles + "/cty.csv", folder.file("arrlpre2.txt"));
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     std::ifstream in(std::string(TOPBAND_SOURCE_DIR) + "/data/arrlpre2.txt", std::ios::binary);
@@ -98,8 +75,7 @@ TEST(MakePrefixFile, MergesRenamesKeepsExactOnlyEntitiesAndDropsRepeatedPrefixes
     TempFolder folder;
     folder.write("cty.dat", kSmallCtyDat);
     folder.write("cty.csv", kSmallCtyCsv);
-    const ConverterRun run =
-        convert(folder, folder.file("cty.dat"), folder.file("cty.csv"), folder.file("arrlpre2.txt"));
+    const ProgramRun run = convert(folder, folder.file("cty.dat"), folder.file("cty.csv"), folder.file("arrlpre2.txt"));
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(folder.read("arrlpre2.txt"),
               "\"4U\",\"Italy\",\"EU\",-12.58,42.82,15,28,-1\r\n"
@@ -147,8 +123,7 @@ TEST_P(MakePrefixFileRefuses, NamingTheFault) {
     TempFolder folder;
     folder.write("cty.dat", c.ctyDat);
     folder.write("cty.csv", c.ctyCsv);
-    const ConverterRun run =
-        convert(folder, folder.file("cty.dat"), folder.file("cty.csv"), folder.file("arrlpre2.txt"));
+    const ProgramRun run = convert(folder, folder.file("cty.dat"), folder.file("cty.csv"), folder.file("arrlpre2.txt"));
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
     EXPECT_FALSE(folder.exists("arrlpre2.txt"));
