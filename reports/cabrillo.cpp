@@ -1,5 +1,7 @@
 #include "reports/cabrillo.h"
 
+#include <algorithm>
+
 #include <array>
 #include <span>
 
@@ -208,7 +210,12 @@ CabrilloFile cabrilloFile(const SummarySheet& sheet, const OwnStation& station, 
         writeVersion2Header(out, sheet, call, section, claimedScore, operators);
     else
         writeVersion3Header(out, sheet, call, section, claimedScore, operators);
-    for (const std::string_view line : soapboxLines(sheet.soapbox)) out.tag("SOAPBOX", line);
+    for (const std::string_view line : soapboxLines(sheet.soapbox)) {
+        // A tab in the soapbox parts words; in a one-line field it could only be a slip.
+        std::string words(line);
+        std::ranges::replace(words, '\t', ' ');
+        out.tag("SOAPBOX", words);
+    }
 
     for (std::size_t i = 0; i < records.size(); ++i) {
         const Contact& contact = records[i];

@@ -8,15 +8,11 @@ topband=$1
 source_dir=$2
 installed=$3
 reader=$source_dir/tests/adif-reader
-fail() { echo "$*"; exit 1; }
+source "$(dirname "$0")/scratch_home.sh"
 command -v node >/dev/null || fail "node is missing; scripts/test.sh installs it"
 [ -d "$reader/node_modules/adif-parser-ts" ] || fail "adif-parser-ts is missing; run npm ci in $reader (scripts/test.sh does)"
 
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-export HOME=$scratch/home XDG_CONFIG_HOME=$scratch/home/.config XDG_RUNTIME_DIR=$scratch/run QT_QPA_PLATFORM=offscreen
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$scratch/work"
-chmod 700 "$XDG_RUNTIME_DIR"
+mkdir -p "$scratch/work"
 cd "$scratch/work"
 printf '"W1XYZ"\r\n"EMA"\r\n0\r\n"USA"\r\n71.25\r\n42.5\r\n100\r\n192\r\n8421504\r\n0\r\n0\r\n' >160pref.txt
 # Among them: a one-digit hour after an edit, Alaska, and the USA in section AK (no state of 291).

@@ -5,12 +5,8 @@ set -euo pipefail
 topband=$1
 country_files=$2
 installed=$3
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-export HOME=$scratch/home XDG_CONFIG_HOME=$scratch/home/.config XDG_RUNTIME_DIR=$scratch/run QT_QPA_PLATFORM=offscreen
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$scratch/new" "$scratch/work"
-chmod 700 "$XDG_RUNTIME_DIR"
-fail() { echo "$*"; exit 1; }
+source "$(dirname "$0")/scratch_home.sh"
+mkdir -p "$scratch/new" "$scratch/work"
 columns() { printf '%s\n' "$1" | cut -f"$2"; }
 
 # A new folder: the installed prefix table answers, and the folder stays empty.

@@ -4,12 +4,8 @@
 # log or preferences file leaves unwritten.
 set -euo pipefail
 topband=$1
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-export HOME=$scratch/home XDG_CONFIG_HOME=$scratch/home/.config XDG_RUNTIME_DIR=$scratch/run QT_QPA_PLATFORM=offscreen
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$scratch/work" "$scratch/empty"
-chmod 700 "$XDG_RUNTIME_DIR"
-fail() { echo "$*"; exit 1; }
+source "$(dirname "$0")/scratch_home.sh"
+mkdir -p "$scratch/work" "$scratch/empty"
 prefs() { printf '"W1XYZ"\r\n"%s"\r\n0\r\n"USA"\r\n71.25\r\n42.5\r\n100\r\n192\r\n8421504\r\n0\r\n0\r\n' "$1"; }
 
 cd "$scratch/work"

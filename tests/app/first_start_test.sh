@@ -3,11 +3,8 @@
 # each window confirmed, writes its preferences and per-user files, and shows every window.
 set -euo pipefail
 topband=$1
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-export HOME=$scratch/home XDG_CONFIG_HOME=$scratch/home/.config XDG_RUNTIME_DIR=$scratch/run QT_QPA_PLATFORM=offscreen
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$scratch/work"
-chmod 700 "$XDG_RUNTIME_DIR"
+source "$(dirname "$0")/scratch_home.sh"
+mkdir -p "$scratch/work"
 
 "$topband" --version | grep -qx "topband [0-9.]*"
 "$topband" --help | grep -q -- "--workdir DIR"
@@ -15,7 +12,6 @@ if "$topband" --no-such-option 2>/dev/null; then echo "a bad option was accepted
 
 timeout 60 "$topband" --workdir "$scratch/work" --screenshot "$scratch/shots"
 
-fail() { echo "$*"; exit 1; }
 [ -s "$scratch/work/arrlpre2.txt" ] || fail "the prefix file was not copied into the working folder"
 [ -f "$scratch/work/160pref.txt" ] || fail "160pref.txt was not created"
 [ "$(sed -n 7p "$scratch/work/160pref.txt")" = $'100\r' ] || fail "160pref.txt does not hold the neutral form size"

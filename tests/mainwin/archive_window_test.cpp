@@ -7,15 +7,9 @@
 namespace topband {
 namespace {
 
-using testing::contact;
 using testing::line;
+using testing::numberedLog;
 using testing::RecentContactsTest;
-
-std::vector<Contact> numberedLog(int count) {
-    std::vector<Contact> log;
-    for (int i = 1; i <= count; ++i) log.push_back(contact("K" + std::to_string(i) + "AA", "CT"));
-    return log;
-}
 
 std::string fileTextOf(const std::vector<Contact>& log) {
     std::string text;

@@ -8,14 +8,9 @@ namespace {
 
 using testing::contact;
 using testing::line;
+using testing::numberedLog;
 using testing::RecentContactsTest;
 using testing::whenModalOpens;
-
-std::vector<Contact> numberedLog(int count) {
-    std::vector<Contact> log;
-    for (int i = 1; i <= count; ++i) log.push_back(contact("K" + std::to_string(i) + "AA", "CT"));
-    return log;
-}
 
 std::vector<std::string> numbersDownFrom(int newest, int oldest) {
     std::vector<std::string> numbers;

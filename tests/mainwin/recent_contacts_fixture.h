@@ -17,6 +17,13 @@ inline Contact contact(const std::string& call, const std::string& section, cons
     return {call, "599", section, "599", country, "2026/12/05", time};
 }
 
+// `count` contacts K1AA, K2AA, ... in CT.
+inline std::vector<Contact> numberedLog(int count) {
+    std::vector<Contact> log;
+    for (int i = 1; i <= count; ++i) log.push_back(contact("K" + std::to_string(i) + "AA", "CT"));
+    return log;
+}
+
 class RecentContactsTest : public MainWindowTest {
 protected:
     void start(const std::vector<Contact>& log) {

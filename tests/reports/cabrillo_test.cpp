@@ -228,7 +228,7 @@ TEST(CabrilloHeader, TextsArePlainAsciiOnOneLineAndTheSoapboxKeepsItsLines) {
         sheet.name = "Zoë\tO'Brien\r\nJr.";
         sheet.club = "Société\nRadio";
         sheet.operators = "W2XYZ\r\nK2ABC";
-        sheet.soapbox = "Première ligne\rsecond\n\t\n   \nthird";
+        sheet.soapbox = "Première ligne\rsecond\n\t\n   \nthird\tand last";
         const std::string content = written(sheet, {});
         const std::vector<std::string> lines = linesOf(content);
         const auto has = [&lines](const std::string& line) { return std::ranges::find(lines, line) != lines.end(); };
@@ -238,7 +238,7 @@ TEST(CabrilloHeader, TextsArePlainAsciiOnOneLineAndTheSoapboxKeepsItsLines) {
         std::vector<std::string> soapbox;
         std::ranges::copy_if(lines, std::back_inserter(soapbox),
                              [](const std::string& l) { return l.starts_with("SOAPBOX"); });
-        EXPECT_EQ(soapbox, (std::vector<std::string>{"SOAPBOX: Premiere ligne", "SOAPBOX: second", "SOAPBOX: third"}));
+        EXPECT_EQ(soapbox, (std::vector<std::string>{"SOAPBOX: Premiere ligne", "SOAPBOX: second", "SOAPBOX: third and last"}));
         EXPECT_TRUE(
             std::ranges::all_of(content, [](char ch) { return ch == '\r' || ch == '\n' || (ch >= ' ' && ch <= '~'); }));
     }
