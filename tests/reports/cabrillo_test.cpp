@@ -238,7 +238,8 @@ TEST(CabrilloHeader, TextsArePlainAsciiOnOneLineAndTheSoapboxKeepsItsLines) {
         std::vector<std::string> soapbox;
         std::ranges::copy_if(lines, std::back_inserter(soapbox),
                              [](const std::string& l) { return l.starts_with("SOAPBOX"); });
-        EXPECT_EQ(soapbox, (std::vector<std::string>{"SOAPBOX: Premiere ligne", "SOAPBOX: second", "SOAPBOX: third and last"}));
+        EXPECT_EQ(soapbox,
+                  (std::vector<std::string>{"SOAPBOX: Premiere ligne", "SOAPBOX: second", "SOAPBOX: third and last"}));
         EXPECT_TRUE(
             std::ranges::all_of(content, [](char ch) { return ch == '\r' || ch == '\n' || (ch >= ' ' && ch <= '~'); }));
     }
