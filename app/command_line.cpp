@@ -11,11 +11,14 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
         const std::string& a = arguments[i];
         if (!optionsEnded && a == "--") {
             optionsEnded = true;
+            if (command == "key") operands.push_back(a);  // its text may begin with "--"
         } else if (!optionsEnded && a.size() > 1 && a.front() == '-') {
             if (a == "--version") {
                 line.showVersion = true;
             } else if (a == "--help" || a == "-h") {
                 line.showHelp = true;
+            } else if (a == "--list-ports") {
+                line.listPorts = true;
             } else if (a == "--workdir" || a == "--screenshot") {
                 if (i + 1 >= arguments.size()) {
                     line.error = a + " needs a folder";
@@ -24,13 +27,13 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
                 (a == "--workdir" ? line.workdir : line.screenshotFolder) = arguments[++i];
             } else if (a.rfind("--workdir=", 0) == 0) {
                 line.workdir = a.substr(10);
-            } else if (command == "export") {
+            } else if (command == "export" || command == "key") {
                 operands.push_back(a);
             } else {
                 line.error = "unknown argument \"" + a + "\"";
                 return line;
             }
-        } else if (command.empty() && (a == "lookup" || a == "countries" || a == "export")) {
+        } else if (command.empty() && (a == "lookup" || a == "countries" || a == "export" || a == "key")) {
             command = a;
         } else if (!command.empty() && !a.empty()) {
             operands.push_back(a);
@@ -46,6 +49,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     } else if (command == "export") {
         line.exportRequest = parseExportArguments(operands);
         line.error = line.exportRequest->error;
+    } else if (command == "key") {
+        line.keyRequest = parseKeyArguments(operands);
+        line.error = line.keyRequest->error;
     } else if (command == "countries") {
         line.countriesImport = operands.size() == 2 && operands[0] == "import";
         if (line.countriesImport)
@@ -61,6 +67,8 @@ std::string usageText() {
            "       topband [--workdir DIR] lookup [--] CALL...\n"
            "       topband [--workdir DIR] countries import FILE\n"
            "       topband [--workdir DIR] export cabrillo|adif [OPTIONS] OUT\n"
+           "       topband key --port-device DEVICE [OPTIONS] TEXT\n"
+           "       topband --list-ports\n"
            "Logs the ARRL 160-Meter Contest. The working folder (the current folder, or DIR) holds\n"
            "Log.txt and 160pref.txt; data files it lacks are copied into it at start.\n"
            "\n"
@@ -76,7 +84,7 @@ std::string usageText() {
            "                    make the working folder's arrlpre2.txt afresh from FILE, a current\n"
            "                    cty.dat or cty.csv from the country-file site; the old table is kept\n"
            "                    as arrlpre2.txt.bak, and what changed is printed\n" +
-           exportUsageText() +
+           exportUsageText() + keyUsageText() +
            "  --version         print the version and exit\n"
            "  --help            print this text and exit\n";
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cw/key_command.h"
 #include "reports/export_command.h"
 
 namespace topband {
@@ -16,6 +17,8 @@ struct CommandLine {
     bool countriesImport = false;
     std::string countryFile;
     std::optional<ExportRequest> exportRequest;
+    std::optional<KeyRequest> keyRequest;
+    bool listPorts = false;
     bool showVersion = false;
     bool showHelp = false;
     std::string error;  // set when the arguments make no sense
@@ -23,7 +26,7 @@ struct CommandLine {
 
 // Options may stand anywhere until "--", after which every word is the command or one of its
 // arguments (so that a call may begin with "-"). After "export", options other than the
-// program's own belong to the export.
+// program's own belong to the export or the key command.
 CommandLine parseCommandLine(const std::vector<std::string>& arguments);
 std::string usageText();
 

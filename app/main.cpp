@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/command_line.h"
+#include "cw/key_command.h"
 #include "mainwin/countries_command.h"
 #include "mainwin/lookup_command.h"
 #include "app/screenshot_tour.h"
@@ -12,6 +13,7 @@
 #include "mainwin/main_window.h"
 #include "mainwin/shared_preferences.h"
 #include "mainwin/user_folders.h"
+#include "platform/key_ports.h"
 #include "platform/qt_screen.h"
 #include "platform/qt_ui.h"
 #include "window/qt_text.h"
@@ -39,6 +41,16 @@ int main(int argc, char** argv) {
     if (line.showVersion) {
         std::cout << "topband " << TOPBAND_VERSION << "\n";
         return 0;
+    }
+    if (line.keyRequest) {
+        RealKeyPorts ports;
+        return runKey(*line.keyRequest, ports, monotonicElementClock(), std::cerr);
+    }
+    if (line.listPorts) {
+        QCoreApplication core(argc, argv);  // for the settings store
+        RealKeyPorts ports;
+        QtSettingsStore settings;
+        return runListPorts(ports, settings, std::cout);
     }
     RealFiles files;
     if (!line.workdir.empty()) {
@@ -79,7 +91,8 @@ int main(int argc, char** argv) {
     SettleUserFolders(state.folders, files, ui);
     LoadSharedPreferences(state.shared, files, joinPath(state.folders.SharedFolder, kSharedPreferencesFileName));
 
-    Form1 form(state, services);
+    RealKeyPorts keyPorts;
+    Form1 form(state, services, {keyPorts, monotonicElementClock()});
     form.endProgram = [](int exitCode) { QCoreApplication::exit(exitCode); };
     if (!form.Form_Load()) return 1;
     form.show();

@@ -12,6 +12,8 @@
 #include "core/number_text.h"
 #include "core/prefix_file.h"
 #include "core/score.h"
+#include "cw/cw_strings_window.h"
+#include "cw/cw_window.h"
 #include "mainwin/log_archive.h"
 #include "mainwin/log_store.h"
 #include "mainwin/preferences_file.h"
@@ -32,8 +34,8 @@ constexpr const char* kFileErrorText =
 
 std::string programTitle() { return std::string("Topband ") + TOPBAND_VERSION + "        KELVO Software"; }
 
-Form1::Form1(AppState& state, Services& services, QWidget* parent)
-    : QMainWindow(parent), state_(state), services_(services) {
+Form1::Form1(AppState& state, Services& services, KeyingDevices keying, QWidget* parent)
+    : QMainWindow(parent), keying_(keying), state_(state), services_(services) {
     setWindowTitle(qtText(programTitle()));
     keys_ = new KeyPressFilter(this);
     createControls();
@@ -80,6 +82,7 @@ Form1::~Form1() {
     // The hooks go before the controls do: closing moves the focus from control to control,
     // and no handler may run on a window that is half taken apart.
     hooks_.clear();
+    cwKeys_.reset();
 }
 
 EventHook& Form1::addHook(std::function<bool(QObject*, QEvent*)> hook) {
@@ -109,6 +112,7 @@ bool Form1::Form_Load() {
     Timer1->start();
     Timer2->start();
     txtCall->setFocus();
+    LoadCWSettings();
     return true;
 }
 
@@ -227,10 +231,15 @@ void Form1::mnuExit_Click() { endAtOnce(0); }
 
 void Form1::endAtOnce(int exitCode) {
     endingAtOnce_ = true;
+    state_.cw.CWBuffer.clear();  // a message being keyed ends with the character on the air
     endProgram(exitCode);
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
+    if (!Form_QueryUnload()) {
+        event->ignore();
+        return;
+    }
     if (!endingAtOnce_)
         if (auto copied = Backup(state_.logbook, state_.folders, services_.files, services_.clock); !copied)
             services_.ui.messageBox(

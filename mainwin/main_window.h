@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/country_display.h"
+#include "cw/keying_devices.h"
 #include "mainwin/entry_rules.h"
 #include "platform/services.h"
 #include "state/app_state.h"
@@ -18,6 +19,7 @@
 #include "window/key_press_filter.h"
 
 class QAction;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -27,11 +29,15 @@ class QTreeWidget;
 
 namespace topband {
 
+class CWFrm;
+class frmCWStrings;
+struct MainWindowLink;
+
 class Form1 final : public QMainWindow {
     Q_OBJECT
 
 public:
-    Form1(AppState& state, Services& services, QWidget* parent = nullptr);
+    Form1(AppState& state, Services& services, KeyingDevices keying, QWidget* parent = nullptr);
     ~Form1() override;
 
     // Runs the start-up sequence; false when the program must end (the log could not be read).
@@ -145,6 +151,33 @@ private:
     // Rewrites the log file from `records` and reloads it; a failed rewrite is reported and
     // leaves the log in memory and the file as they were.
     void storeLog(std::vector<Contact> records);
+
+public:
+    // --- CW keying: the CW window, the message list and the keys that key them ---
+    // Makes the CW window, hidden, and fills it from CW.txt; the last step of the start-up.
+    void LoadCWSettings();
+    // Every key of the window reaches these before its controls: the key down with its shift
+    // state, then its character. Setting the code to 0 swallows the key.
+    void Form_KeyDown(int& keyCode, int shift);
+    void Form_KeyPress(int& keyAscii);
+    // The keying part of closing: false refuses the close while a message is being keyed.
+    bool Form_QueryUnload();
+    void mnuCW_Click();
+    // Hands a key press to Form_KeyDown and Form_KeyPress; true when they swallowed it.
+    bool routeKeyToHandlers(QKeyEvent& key);
+    CWFrm* cwWindow() const { return cwFrm_.get(); }
+    frmCWStrings* messageList() const { return cwStrings_.get(); }
+
+private:
+    MainWindowLink cwLink();
+    void showCwWindow();
+    void showMessageList(bool minimised);
+    void toggleKeyboardCw();
+
+    KeyingDevices keying_;
+    std::unique_ptr<CWFrm> cwFrm_;
+    std::unique_ptr<frmCWStrings> cwStrings_;
+    std::unique_ptr<EventHook> cwKeys_;
 
 public:
     // Controls, by the names the entry code and its tests use.

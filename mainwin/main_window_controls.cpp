@@ -114,6 +114,7 @@ void Form1::createControls() {
 
     // Message line and its buttons.
     lblDialog = label(panel, "");
+    lblDialog->setTextFormat(Qt::PlainText);  // port errors and typed text are never markup
     lblDialog->setAutoFillBackground(true);
     lblDialog->setStyleSheet(QStringLiteral("background-color: #00C0C0; padding-left: 4px;"));
     lblDialog->setToolTip(

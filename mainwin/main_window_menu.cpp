@@ -60,7 +60,7 @@ void Form1::createMenus() {
     mnuExit = item(mnuFile, "E&xit", true);
 
     QMenu* mnuOptions = bar->addMenu(QStringLiteral("&Options"));
-    mnuCW = item(mnuOptions, "&CW Transmit");
+    mnuCW = item(mnuOptions, "&CW Transmit", true);
     mnuOptions->addSeparator();
     QMenu* mnuAppearance = mnuOptions->addMenu(QStringLiteral("&Appearance"));
     mnuFormSize = item(mnuAppearance, "&Form Size", true);
@@ -89,6 +89,7 @@ void Form1::createMenus() {
     connect(mnuGraph, &QAction::triggered, this, [this] { mnuGraph_Click(); });
     connect(mnuCopyListtoClipboard, &QAction::triggered, this, [this] { mnuCopyListtoClipboard_Click(); });
     connect(mnuExit, &QAction::triggered, this, [this] { mnuExit_Click(); });
+    connect(mnuCW, &QAction::triggered, this, [this] { mnuCW_Click(); });
     connect(mnuFormSize, &QAction::triggered, this, [this] { mnuFormSize_Click(); });
     connect(mnuSetup, &QAction::triggered, this, [this] { mnuSetup_Click(); });
     connect(mnuPostContest, &QAction::triggered, this, [this] { mnuPostContest_Click(); });

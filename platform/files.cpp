@@ -159,6 +159,12 @@ IoResult RealFiles::replaceAtomically(const std::string& path, const std::string
     return {};
 }
 
+IoResult RealFiles::removeFile(const std::string& path) {
+    if (::unlink(path.c_str()) != 0) return IoResult::failure(systemError(errno));
+    syncFolderOf(path);
+    return {};
+}
+
 IoResult RealFiles::appendSynced(const std::string& path, const std::string& content) {
     bool created = false;
     const int fd = openForAppend(path, created);

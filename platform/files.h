@@ -39,6 +39,8 @@ public:
     // (full disk, I/O error) cuts the file back to its length before the append, or removes the
     // file this append created, so that the file never keeps part of `content`.
     virtual IoResult appendSynced(const std::string& path, const std::string& content) = 0;
+    // Removes one file and syncs its folder.
+    virtual IoResult removeFile(const std::string& path) = 0;
     // The last byte of a file, or nothing for a missing or empty file.
     virtual std::optional<char> lastByte(const std::string& path) const = 0;
     virtual std::string currentFolder() const = 0;
@@ -59,6 +61,7 @@ public:
                                        std::uintmax_t maxBytes = 64u << 20) const override;
     IoResult replaceAtomically(const std::string& path, const std::string& content) override;
     IoResult appendSynced(const std::string& path, const std::string& content) override;
+    IoResult removeFile(const std::string& path) override;
     std::optional<char> lastByte(const std::string& path) const override;
     std::string currentFolder() const override;
     IoResult setCurrentFolder(const std::string& path) override;

@@ -109,6 +109,8 @@ std::optional<std::int32_t> QtUi::colourDialog(std::int32_t initial) {
 
 void QtUi::setClipboardText(const std::string& text) { QApplication::clipboard()->setText(q(text)); }
 
+std::string QtUi::clipboardText() { return QApplication::clipboard()->text().toStdString(); }
+
 void QtUi::beep() { QApplication::beep(); }
 
 }  // namespace topband

@@ -18,6 +18,7 @@ public:
                                               const std::string& filter) override;
     std::optional<std::int32_t> colourDialog(std::int32_t initial) override;
     void setClipboardText(const std::string& text) override;
+    std::string clipboardText() override;
     void beep() override;
 };
 

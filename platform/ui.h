@@ -28,6 +28,8 @@ public:
     // Colours are 0x00BBGGRR.
     virtual std::optional<std::int32_t> colourDialog(std::int32_t initial) = 0;
     virtual void setClipboardText(const std::string& text) = 0;
+    // The clipboard's text as UTF-8; empty when it holds none.
+    virtual std::string clipboardText() = 0;
     virtual void beep() = 0;
 };
 

@@ -6,6 +6,7 @@
 #include "core/logbook.h"
 #include "core/preferences.h"
 #include "core/prefix_table.h"
+#include "cw/cw_state.h"
 #include "mainwin/entry_state.h"
 #include "mainwin/shared_preferences.h"
 
@@ -18,6 +19,7 @@ struct AppState {
     Logbook logbook;
     EntryState entry;
     SharedPreferencesFile shared;
+    CwState cw;
 };
 
 }  // namespace topband

@@ -6,9 +6,7 @@
 #include "window/key_codes.h"
 
 namespace topband {
-namespace {
 
-// The character code a key press delivers, or 0 for keys that type nothing.
 int characterOf(const QKeyEvent& key) {
     if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) return kEnter;
     if (key.key() == Qt::Key_Backspace) return kBackspace;
@@ -19,8 +17,6 @@ int characterOf(const QKeyEvent& key) {
     const char16_t c = text.front().unicode();
     return c >= kBlank && c < 0x7F ? c : kNoKey;
 }
-
-}  // namespace
 
 void KeyPressFilter::attach(QLineEdit& field, Handler handler) {
     handlers_[&field] = std::move(handler);

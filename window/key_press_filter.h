@@ -6,9 +6,13 @@
 #include <functional>
 #include <map>
 
+class QKeyEvent;
 class QLineEdit;
 
 namespace topband {
+
+// The character code a key press delivers, or 0 for keys that type nothing.
+int characterOf(const QKeyEvent& key);
 
 class KeyPressFilter final : public QObject {
     Q_OBJECT

@@ -71,6 +71,7 @@ public:
     }
     std::optional<std::int32_t> colourDialog(std::int32_t) override { return next(colourAnswers); }
     void setClipboardText(const std::string& text) override { clipboard = text; }
+    std::string clipboardText() override { return clipboard; }
     void beep() override { ++beeps; }
 
     bool shownMessageTitled(const std::string& title) const {

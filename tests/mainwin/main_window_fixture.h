@@ -74,7 +74,7 @@ protected:
     TempFolder work;
     FakeServices fx;
     AppState state = stateIn(work);
-    Form1 form{state, fx.services};
+    Form1 form{state, fx.services, fx.keying};
     std::optional<int> endedWith;
 };
 

@@ -74,7 +74,7 @@ TEST_F(MainWindowTest, WrongStoredOffsetProposesTheSystemOne) {
         services.clock.systemUtcOffsetHours = 5;
         folder.write("160pref.txt", fourHours);
         AppState s = stateIn(folder);
-        Form1 window(s, services.services);
+        Form1 window(s, services.services, services.keying);
         services.ui.inputAnswers.push_back(c.answer);
         services.ui.messageAnswers.push_back(MessageAnswer::Yes);
         whenModalOpens([](QWidget& modal) { dynamic_cast<frmStationID&>(modal).Command1_Click(); });
@@ -100,7 +100,7 @@ TEST_F(MainWindowTest, NoThenYesErasesTheLogAfterABackupCopy) {
         folder.write("160pref.txt", kPrefs);
         folder.write("Log.txt", records(2));
         AppState s = stateIn(folder);
-        Form1 window(s, services.services);
+        Form1 window(s, services.services, services.keying);
         services.ui.messageAnswers.push_back(MessageAnswer::No);
         services.ui.inputAnswers.push_back(c.typed);
         whenModalOpens([](QWidget& modal) { dynamic_cast<frmStationID&>(modal).Command1_Click(); });
@@ -156,7 +156,7 @@ TEST_F(MainWindowTest, UnreadableLogGivesFileErrorAndIsLeftUntouched) {
         folder.write("160pref.txt", kPrefs);
         folder.write("Log.txt", content);
         AppState s = stateIn(folder);
-        Form1 window(s, services.services);
+        Form1 window(s, services.services, services.keying);
         std::optional<int> ended;
         window.endProgram = [&](int code) { ended = code; };
         services.ui.messageAnswers.push_back(MessageAnswer::Yes);

@@ -1,0 +1,146 @@
+#include "cw/key_command.h"
+
+#include <algorithm>
+#include <ostream>
+
+#include "core/number_text.h"
+#include "cw/port_mapping.h"
+
+namespace topband {
+namespace {
+
+constexpr double kMaxCommandWpm = 1000;
+
+// "--name VALUE" or "--name=VALUE": the value, advancing `i` past it; nothing when the word is
+// another option. A missing value sets `error`.
+std::optional<std::string> optionValue(const std::vector<std::string>& words, std::size_t& i, const std::string& name,
+                                       std::string& error) {
+    const std::string& word = words[i];
+    if (word.rfind(name + "=", 0) == 0) return word.substr(name.size() + 1);
+    if (word != name) return std::nullopt;
+    if (i + 1 >= words.size()) {
+        error = name + " needs a value";
+        return std::string();
+    }
+    return words[++i];
+}
+
+void takeOption(const std::vector<std::string>& words, std::size_t& i, KeyRequest& request) {
+    std::string& error = request.error;
+    if (auto device = optionValue(words, i, "--port-device", error)) {
+        request.device = *device;
+    } else if (auto line = optionValue(words, i, "--line", error)) {
+        if (*line == "dtr")
+            request.line = SerialLine::Dtr;
+        else if (*line == "rts")
+            request.line = SerialLine::Rts;
+        else
+            error = "--line takes dtr or rts";
+    } else if (auto wpm = optionValue(words, i, "--wpm", error)) {
+        const std::optional<double> speed = parseNumber(*wpm);
+        if (speed && *speed >= kMinWpm && *speed <= kMaxCommandWpm)
+            request.timing.wpm = *speed;
+        else
+            error = "--wpm takes a speed from 1 to 1000";
+    } else if (auto method = optionValue(words, i, "--method", error)) {
+        if (*method == "timer")
+            request.timing.method = WaitMethod::Timer;
+        else if (*method == "sleep")
+            request.timing.method = WaitMethod::Sleep;
+        else if (*method == "loop")
+            request.timing.method = WaitMethod::Loop;
+        else
+            error = "--method takes timer, sleep or loop";
+    } else if (auto space = optionValue(words, i, "--word-space", error)) {
+        const std::optional<std::int64_t> units = parseInteger(*space, -8, kMaxWordSpace);
+        if (units)
+            request.wordSpace = static_cast<int>(*units);
+        else
+            error = "--word-space takes whole units from -8 to " + std::to_string(kMaxWordSpace);
+    } else if (auto offset = optionValue(words, i, "--loop-offset", error)) {
+        const std::optional<double> loops = parseNumber(*offset);
+        if (loops && *loops >= 1 && *loops <= kMaxLoopOffset)
+            request.loopOffset = *loops;
+        else
+            error = "--loop-offset takes the delay-loop count of 60 ms, at least 1";
+    } else {
+        error = "unknown option \"" + words[i] + "\" for key";
+    }
+}
+
+}  // namespace
+
+KeyRequest parseKeyArguments(const std::vector<std::string>& words) {
+    KeyRequest request;
+    bool optionsEnded = false;
+    std::vector<std::string> textWords;
+    for (std::size_t i = 0; i < words.size() && request.error.empty(); ++i) {
+        if (!optionsEnded && words[i] == "--")
+            optionsEnded = true;
+        else if (!optionsEnded && words[i].size() > 1 && words[i].rfind("--", 0) == 0)
+            takeOption(words, i, request);
+        else
+            textWords.push_back(words[i]);
+    }
+    for (const std::string& word : textWords) request.text += (request.text.empty() ? "" : " ") + word;
+    if (!request.error.empty()) return request;
+    if (request.device.empty())
+        request.error = "key needs --port-device DEVICE";
+    else if (request.text.empty())
+        request.error = "key needs a text to key";
+    return request;
+}
+
+int runKey(const KeyRequest& request, KeyPorts& ports, ElementClock& clock, std::ostream& errors) {
+    KeyTiming timing = request.timing;
+    if (timing.method == WaitMethod::Loop) {
+        timing.loopOffset = request.loopOffset ? *request.loopOffset : calibrateLoop(clock);
+        if (timing.loopOffset <= 0) {
+            errors << "topband key: the delay loop could not be calibrated; give --loop-offset\n";
+            return 1;
+        }
+    }
+    std::string error;
+    const std::unique_ptr<SerialKeyPort> port = ports.openSerial(request.device, error);
+    if (!port) {
+        errors << "topband key: " << error << "\n";
+        return 1;
+    }
+    SerialKeyLine line(*port, request.line);
+    Keyer keyer(clock);  // after the line: it ends first
+    for (const char character : request.text) {
+        std::string bits = elementBits(character, request.wordSpace);
+        if (bits.empty()) continue;  // takes no time
+        keyer.start(std::move(bits), timing, &line);
+        if (const IoResult keyed = keyer.wait(); !keyed) {
+            errors << "topband key: " << keyed.error << "\n";
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int runListPorts(const KeyPorts& ports, const SettingsStore& settings, std::ostream& out) {
+    const std::vector<std::string> present = ports.serialDevices();
+    for (const std::string& device : present) out << device << "\n";
+    for (int number = 1; number <= kListedPortNumbers; ++number) {
+        const std::string device = serialPortDevice(number, settings);
+        const bool isPresent = std::find(present.begin(), present.end(), device) != present.end();
+        if (!isPresent && settings.value(serialPortKey(number)).empty()) continue;
+        out << describeSerialPort(number, settings) << (isPresent ? "" : " (not present)") << "\n";
+    }
+    return 0;
+}
+
+std::string keyUsageText() {
+    return "  key --port-device DEVICE [--line dtr|rts] [--wpm N] [--method timer|sleep|loop]\n"
+           "      [--word-space N] [--loop-offset N] [--] TEXT\n"
+           "                    key TEXT on the DTR (or RTS) line of a serial device with the CW\n"
+           "                    window's engine: 13 WPM by the timer unless told otherwise; the\n"
+           "                    loop method calibrates first unless given its count per 60 ms\n"
+           "  --list-ports      print the serial devices present, stable /dev/serial/by-id names\n"
+           "                    first, then the device each CW port number keys (COMn = DEVICE;\n"
+           "                    the setting ComPortN chooses another device for port N)\n";
+}
+
+}  // namespace topband

@@ -1,0 +1,40 @@
+#pragma once
+// `topband key` keys a text on a serial port's DTR or RTS line through the same engine as the CW
+// window, so that the keying can be tried and timed from a shell; `topband --list-ports` shows
+// the serial devices and the port numbers that reach them.
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cw/keyer.h"
+#include "platform/key_line.h"
+#include "platform/settings_store.h"
+
+namespace topband {
+
+struct KeyRequest {
+    std::string device;
+    SerialLine line = SerialLine::Dtr;
+    KeyTiming timing;  // 13 WPM by the Timer, as the CW window starts
+    int wordSpace = 0;
+    std::optional<double> loopOffset;  // the Loop method calibrates when none is given
+    std::string text;
+    std::string error;  // set when the words make no sense
+};
+
+// The words after "key": options, then the text (several words are joined with one blank).
+KeyRequest parseKeyArguments(const std::vector<std::string>& words);
+
+// Keys the text one character at a time and returns the process's exit code; what went wrong
+// goes to `errors`.
+int runKey(const KeyRequest& request, KeyPorts& ports, ElementClock& clock, std::ostream& errors);
+
+// The serial devices present, one a line, then "COMn = device" for each of the first
+// kListedPortNumbers numbers that is mapped in the settings or whose default device is present.
+int runListPorts(const KeyPorts& ports, const SettingsStore& settings, std::ostream& out);
+inline constexpr int kListedPortNumbers = 16;
+
+std::string keyUsageText();
+
+}  // namespace topband

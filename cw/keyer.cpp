@@ -1,0 +1,268 @@
+#include "cw/keyer.h"
+
+#include <pthread.h>
+#include <sched.h>
+#include <sys/prctl.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <optional>
+#include <utility>
+
+#include "core/letter_case.h"
+
+namespace topband {
+namespace {
+
+struct MorseEntry {
+    char character;
+    std::string_view bits;
+};
+
+// A dot is "10", a dash "1110", and every character ends with "00" more.
+constexpr MorseEntry kMorse[] = {
+    {' ', "00000000"},
+    {'A', "10111000"},
+    {'B', "111010101000"},
+    {'C', "11101011101000"},
+    {'D', "1110101000"},
+    {'E', "1000"},
+    {'F', "101011101000"},
+    {'G', "111011101000"},
+    {'H', "1010101000"},
+    {'I', "101000"},
+    {'J', "1011101110111000"},
+    {'K', "111010111000"},
+    {'L', "101110101000"},
+    {'M', "1110111000"},
+    {'N', "11101000"},
+    {'O', "11101110111000"},
+    {'P', "10111011101000"},
+    {'Q', "1110111010111000"},
+    {'R', "1011101000"},
+    {'S', "10101000"},
+    {'T', "111000"},
+    {'U', "1010111000"},
+    {'V', "101010111000"},
+    {'W', "101110111000"},
+    {'X', "11101010111000"},
+    {'Y', "1110101110111000"},
+    {'Z', "11101110101000"},
+    {'0', "1110111011101110111000"},
+    {'1', "10111011101110111000"},
+    {'2', "101011101110111000"},
+    {'3', "1010101110111000"},
+    {'4', "10101010111000"},
+    {'5', "101010101000"},
+    {'6', "11101010101000"},
+    {'7', "1110111010101000"},
+    {'8', "111011101110101000"},
+    {'9', "11101110111011101000"},
+    {'.', "10111010111010111000"},
+    {',', "1110111010101110111000"},
+    {'?', "101011101110101000"},
+    {'/', "1110101011101000"},
+    {'-', "1110101010111000"},           // BT, as "="
+    {'[', "1011101011101000"},           // AR
+    {']', "101010111010111000"},         // SK
+    {';', "111010111011101000"},         // KN
+    {'\\', "111010111010101110101000"},  // CL, run together
+    {'=', "1110101010111000"},           // BT
+};
+
+constexpr std::int64_t kNsPerMs = 1'000'000;
+constexpr double kCalibrationLoops = 5'000'000;
+// Lateness up to this part of a unit is made up within the character; more shifts the rest.
+constexpr std::int64_t kLateEdgeFraction = 10;
+
+double usableWpm(double wpm) { return wpm >= kMinWpm ? wpm : kMinWpm; }  // a NaN fails the test too
+
+// The Loop method needs a calibration; without one it would key at full speed.
+WaitMethod effectiveMethod(const KeyTiming& timing) {
+    return timing.method == WaitMethod::Loop && !(timing.loopOffset > 0) ? WaitMethod::Timer : timing.method;
+}
+
+std::int64_t unitFor(WaitMethod method, double wpm) {
+    if (method != WaitMethod::Sleep) return unitNanoseconds(wpm);
+    return static_cast<std::int64_t>(std::nearbyint(1200.0 / usableWpm(wpm))) * kNsPerMs;
+}
+
+IoResult keyBits(std::string_view bits, const KeyTiming& timing, KeyLine* line, ElementClock& clock,
+                 const std::atomic<bool>* abandon) {
+    const WaitMethod method = effectiveMethod(timing);
+    const std::int64_t unit = unitFor(method, timing.wpm);
+    const double loopCount = std::min(timing.loopOffset, kMaxLoopOffset) / usableWpm(timing.wpm) * 20;
+    std::int64_t start = clock.nowNs();
+    std::optional<bool> level;  // what the line was last set to
+    IoResult result;
+    for (std::size_t i = 0; i < bits.size(); ++i) {
+        if (abandon && abandon->load(std::memory_order_relaxed)) break;
+        const bool down = bits[i] == '1';
+        if (line && level != down) {
+            // An edge the thread was not run in time for moves the rest of the character with
+            // it: catching up would squeeze the next elements, even run a dot into a dash.
+            const std::int64_t late = clock.nowNs() - (start + static_cast<std::int64_t>(i) * unit);
+            if (late > unit / kLateEdgeFraction) start += late;
+            result = line->setKeyDown(down);
+            if (!result) break;
+            level = down;
+        }
+        clock.waitUntil(start + static_cast<std::int64_t>(i + 1) * unit, method, loopCount);
+    }
+    if (line && (!result || level == true)) {
+        IoResult up = line->setKeyDown(false);
+        if (result) result = std::move(up);
+    }
+    return result;
+}
+
+// The same work per iteration for the Loop wait and its calibration: a double-precision add and
+// a compare the compiler may not remove.
+void countDelayLoop(double count) {
+    volatile double counter = 0;
+    while (counter < count) counter = counter + 1;
+}
+
+// The Timer method sleeps until this long before its deadline and busy-waits the rest: the
+// sleep leaves the processor to others, so that the scheduler wakes the thread at once rather
+// than preempt it in the middle of a busy wait, and the busy wait gives the precision.
+constexpr std::int64_t kTimerBusyWaitNs = 1'000'000;
+
+void sleepUntil(std::int64_t deadlineNs) {
+    const timespec deadline{static_cast<time_t>(deadlineNs / 1'000'000'000),
+                            static_cast<long>(deadlineNs % 1'000'000'000)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
+    }
+}
+
+class MonotonicElementClock : public ElementClock {
+public:
+    std::int64_t nowNs() const override {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        return std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
+    }
+
+    void waitUntil(std::int64_t deadlineNs, WaitMethod method, double loopCount) override {
+        switch (method) {
+            case WaitMethod::Timer:
+                if (deadlineNs - nowNs() > kTimerBusyWaitNs) sleepUntil(deadlineNs - kTimerBusyWaitNs);
+                while (nowNs() < deadlineNs) {
+                }
+                break;
+            case WaitMethod::Sleep: sleepUntil(deadlineNs); break;
+            case WaitMethod::Loop: countDelayLoop(loopCount); break;
+        }
+    }
+};
+
+// Asks for what makes the calling thread wake on time.
+void keyOnTime() {
+    // Wake-ups from clock_nanosleep as close to the deadline as the kernel can; no permission needed.
+    prctl(PR_SET_TIMERSLACK, 1UL);
+    // Under load the scheduler may leave a woken thread waiting for its next tick (4 ms); the
+    // lowest real-time priority runs it at once. Without the permission for it (CAP_SYS_NICE, or
+    // an RLIMIT_RTPRIO above 0) the thread keys at normal priority.
+    sched_param lowest{};
+    lowest.sched_priority = sched_get_priority_min(SCHED_FIFO);
+    pthread_setschedparam(pthread_self(), SCHED_FIFO, &lowest);
+}
+
+}  // namespace
+
+std::string elementBits(char character, int wordSpace) {
+    const char upper = upperAscii(character);
+    const auto entry = std::find_if(std::begin(kMorse), std::end(kMorse),
+                                    [upper](const MorseEntry& e) { return e.character == upper; });
+    if (entry == std::end(kMorse)) return {};
+    std::string bits(entry->bits);
+    if (upper == ' ') {
+        const int change = std::clamp(wordSpace, -static_cast<int>(bits.size()), kMaxWordSpace);
+        bits.resize(static_cast<std::size_t>(static_cast<int>(bits.size()) + change), '0');
+    }
+    return bits;
+}
+
+std::int64_t unitNanoseconds(double wpm) { return std::llround(1200.0 * kNsPerMs / usableWpm(wpm)); }
+
+IoResult keyCharacter(std::string_view bits, const KeyTiming& timing, KeyLine* line, ElementClock& clock) {
+    return keyBits(bits, timing, line, clock, nullptr);
+}
+
+Keyer::Keyer(ElementClock& clock, std::function<void()> onDone)
+    : clock_(clock), onDone_(std::move(onDone)), thread_([this] { run(); }) {}
+
+Keyer::~Keyer() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+}
+
+void Keyer::start(std::string bits, KeyTiming timing, KeyLine* line) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return !pending_; });
+    bits_ = std::move(bits);
+    timing_ = timing;
+    line_ = line;
+    result_ = {};
+    pending_ = true;
+    lock.unlock();
+    changed_.notify_all();
+}
+
+bool Keyer::done() const {
+    std::lock_guard lock(mutex_);
+    return !pending_;
+}
+
+IoResult Keyer::wait() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return !pending_; });
+    return result_;
+}
+
+void Keyer::run() {
+    keyOnTime();
+    std::string keying;  // swapped with bits_, so that the thread allocates nothing per character
+    for (;;) {
+        KeyTiming timing;
+        KeyLine* line = nullptr;
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [this] { return pending_ || stopping_; });
+            if (stopping_) return;
+            keying.swap(bits_);
+            timing = timing_;
+            line = line_;
+        }
+        IoResult result = keyBits(keying, timing, line, clock_, &stopping_);
+        {
+            std::lock_guard lock(mutex_);
+            result_ = std::move(result);
+            pending_ = false;
+        }
+        changed_.notify_all();
+        if (onDone_) onDone_();
+    }
+}
+
+ElementClock& monotonicElementClock() {
+    static MonotonicElementClock clock;  // holds no state: every keyer may share it
+    return clock;
+}
+
+double calibrateLoop(ElementClock& clock) {
+    const std::int64_t before = clock.nowNs();
+    clock.waitUntil(before, WaitMethod::Loop, kCalibrationLoops);
+    const std::int64_t elapsed = clock.nowNs() - before;
+    if (elapsed <= 0) return 0;
+    const double loopsPerMs = kCalibrationLoops / (static_cast<double>(elapsed) / kNsPerMs);
+    return std::nearbyint(loopsPerMs * 60);
+}
+
+}  // namespace topband

@@ -1,0 +1,158 @@
+// The main window's part in keying: it makes the CW window, and every key of the window passes
+// its handlers first, so the function keys send messages, the arrows change the speed, Esc
+// stops a message and keyboard CW keys what is typed, whichever field has the focus.
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "cw/cw_messages.h"
+#include "cw/cw_settings_file.h"
+#include "cw/cw_strings_window.h"
+#include "cw/cw_window.h"
+#include "cw/key_routing.h"
+#include "mainwin/main_window.h"
+#include "window/key_codes.h"
+#include "window/key_press_filter.h"
+#include "window/qt_text.h"
+
+namespace topband {
+
+MainWindowLink Form1::cwLink() {
+    return {
+        [this] { Mains(); },
+        [this](const std::string& text, bool alarm) { showMessage(qtText(text), alarm); },
+        [this] { showMessageList(true); },
+    };
+}
+
+void Form1::LoadCWSettings() {
+    cwFrm_ = std::make_unique<CWFrm>(state_, services_, keying_, cwLink(), this);
+    // A missing or damaged file leaves what it could not give at the window's own values.
+    CwSettings settings;
+    std::string unread;
+    loadCwSettings(services_.files, state_.folders.WorkingFolder, settings, unread);
+    cwFrm_->showSettings(settings);
+    cwKeys_ = routeWindowKeys(*this, [this](QKeyEvent& key) { return routeKeyToHandlers(key); });
+}
+
+bool Form1::routeKeyToHandlers(QKeyEvent& key) {
+    int keyCode = keyCodeOf(key);
+    // A held function key sends its message once.
+    if (key.isAutoRepeat() && isFunctionKey(keyCode)) return true;
+    Form_KeyDown(keyCode, shiftStateOf(key));
+    if (keyCode == kNoKey) return true;
+    int keyAscii = characterOf(key);
+    if (keyAscii == kNoKey) return false;
+    Form_KeyPress(keyAscii);
+    return keyAscii == kNoKey;
+}
+
+void Form1::Form_KeyDown(int& keyCode, int shift) {
+    if (shift == kShiftCtrl) {
+        switch (keyCode) {
+            case 'C':
+            case 'S':
+                showCwWindow();
+                keyCode = kNoKey;
+                return;
+            case 'W':
+                showMessageList(false);
+                keyCode = kNoKey;
+                return;
+            // The band map, the spotting window and the privileges chart come with those windows.
+            case 'B':
+            case 'D':
+            case 'F':
+            case 'R': keyCode = kNoKey; return;
+            default: break;
+        }
+    }
+    cwFrm_->stopRepeat();
+    if (state_.cw.CWInterface == 0) return;
+    if (keyCode == kKeyDown || keyCode == kKeyUp) {
+        if (keyCode == kKeyDown)
+            cwFrm_->UpDown1_DownClick();
+        else
+            cwFrm_->UpDown1_UpClick();
+        showMessage(qtText(cwFrm_->speedText() + " WPM"));
+        keyCode = kNoKey;
+        return;
+    }
+    if (!isFunctionKey(keyCode)) return;
+    // F10 is sent as a code of its own, which also keeps it from the menu bar.
+    const int sent = messageKeyCode(keyCode);
+    keyCode = kNoKey;
+    if (sent == kKeyF12)
+        toggleKeyboardCw();
+    else
+        cwFrm_->FKeyCW(sent);
+}
+
+void Form1::toggleKeyboardCw() {
+    bool& on = state_.cw.KeyboardCW;
+    on = !on;
+    if (!on) {
+        showMessage({});
+        return;
+    }
+    lblDialog->setText(QStringLiteral("Keyboard CW mode is ON!  Press F12 to exit keyboard CW mode."));
+    lblDialog->setStyleSheet(QStringLiteral("background-color: #FFFFC0; padding-left: 4px;"));
+}
+
+void Form1::Form_KeyPress(int& keyAscii) {
+    CwState& cw = state_.cw;
+    if (keyAscii == kEscape) {
+        // While sending, the message stops after the character being keyed and the entry stays.
+        // (A WinKeyer, once it can be chosen, is asked first whether it is still sending.)
+        if (cw.CWSending)
+            cw.CWBuffer.clear();
+        else
+            cmdClear_Click();
+        keyAscii = kNoKey;
+        return;
+    }
+    if (!cw.KeyboardCW) return;
+    // Typed characters are keyed and never reach the fields; Backspace takes back the last one
+    // not yet keyed.
+    if (keyAscii == kBackspace) {
+        if (cw.CWSending && !cw.CWBuffer.empty()) cw.CWBuffer.pop_back();
+        keyAscii = kNoKey;
+        return;
+    }
+    Capital(keyAscii);
+    cw.CWBuffer += static_cast<char>(keyAscii);
+    keyAscii = kNoKey;
+    if (!cw.CWSending) cwFrm_->LoopThroughCWBuffer();
+}
+
+bool Form1::Form_QueryUnload() {
+    state_.cw.CWBuffer.clear();
+    return !state_.cw.CWSending;
+}
+
+void Form1::mnuCW_Click() {
+    cwFrm_->exec();
+    savepref();
+    mnuopen2();
+}
+
+void Form1::showCwWindow() {
+    cwFrm_->showNormal();
+    cwFrm_->raise();
+    cwFrm_->activateWindow();
+}
+
+void Form1::showMessageList(bool minimised) {
+    if (!cwStrings_)
+        cwStrings_ = std::make_unique<frmCWStrings>(
+            state_.cw, *cwFrm_, services_, [this](QKeyEvent& key) { return routeKeyToHandlers(key); }, this);
+    if (minimised) {
+        cwStrings_->showMinimized();
+        return;
+    }
+    cwStrings_->showNormal();
+    cwStrings_->raise();
+    cwStrings_->activateWindow();
+}
+
+}  // namespace topband
