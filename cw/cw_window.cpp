@@ -1,6 +1,8 @@
 // The CW window's controls, their layout, and its settings in and out.
 #include "cw/cw_window.h"
 
+#include <QAbstractEventDispatcher>
+
 #include "core/number_text.h"
 #include "cw/cw_fields.h"
 #include "window/key_press_filter.h"
@@ -45,7 +47,11 @@ CWFrm::CWFrm(AppState& state, Services& services, KeyingDevices devices, MainWin
       keys_(new KeyPressFilter(this)),
       messageFields_{&Text1, &Text2, &Text3, &Text4, &Text5, &Text6, &Text7, &Text8, &Text9, &Text12, &Text13},
       output_(devices.ports),
-      keyer_(devices.clock) {
+      // The keying thread wakes the event loop as each character ends, so that Transmit hands
+      // over the next one at once instead of looking at intervals.
+      keyer_(devices.clock, [dispatcher = QAbstractEventDispatcher::instance()] {
+          if (dispatcher != nullptr) dispatcher->wakeUp();
+      }) {
     setWindowTitle(QStringLiteral("CW String Selections"));
     for (std::size_t i = 0; i < lblFunctionKey.size(); ++i)
         lblFunctionKey[i] = new QLabel(QStringLiteral("F%1").arg(i + 1), this);

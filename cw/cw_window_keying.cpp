@@ -5,8 +5,6 @@
 // key, keyboard CW, Test, the message list, the repeat, code practice) only replaces or extends
 // the buffer, and the running drain keys it from the next character on.
 #include <QApplication>
-#include <chrono>
-#include <thread>
 
 #include "core/number_text.h"
 #include "cw/code_practice_window.h"
@@ -77,12 +75,9 @@ void CWFrm::Transmit(char character) {
     std::string bits = elementBits(character, wordSpaceUnits(textOf(txtSpace)));
     if (bits.empty()) return;
     keyer_.start(std::move(bits), {keyingWpm(textOf(Text11)), waitMethod(), LoopOffset}, line);
-    // Between looks the thread naps for a small fraction of a unit (30 ms at 40 WPM), so the
-    // next character starts within a fraction of a millisecond.
-    while (!keyer_.done()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (!keyer_.done()) std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
+    // Keys and timers are handled while the character is keyed; the keying thread wakes this
+    // loop when it ends.
+    while (!keyer_.done()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     if (const IoResult keyed = keyer_.wait(); !keyed) keyingFailed(keyed.error);
 }
 

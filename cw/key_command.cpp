@@ -4,26 +4,13 @@
 #include <ostream>
 
 #include "core/number_text.h"
+#include "core/option_value.h"
 #include "cw/port_mapping.h"
 
 namespace topband {
 namespace {
 
 constexpr double kMaxCommandWpm = 1000;
-
-// "--name VALUE" or "--name=VALUE": the value, advancing `i` past it; nothing when the word is
-// another option. A missing value sets `error`.
-std::optional<std::string> optionValue(const std::vector<std::string>& words, std::size_t& i, const std::string& name,
-                                       std::string& error) {
-    const std::string& word = words[i];
-    if (word.rfind(name + "=", 0) == 0) return word.substr(name.size() + 1);
-    if (word != name) return std::nullopt;
-    if (i + 1 >= words.size()) {
-        error = name + " needs a value";
-        return std::string();
-    }
-    return words[++i];
-}
 
 void takeOption(const std::vector<std::string>& words, std::size_t& i, KeyRequest& request) {
     std::string& error = request.error;

@@ -2,25 +2,6 @@
 
 namespace topband {
 
-class KeyOutput::SerialLineKey final : public KeyLine {
-public:
-    SerialLineKey(SerialKeyPort& port, SerialLine line) : port_(port), line_(line) {}
-    IoResult setKeyDown(bool down) override { return port_.setLine(line_, down); }
-
-private:
-    SerialKeyPort& port_;
-    SerialLine line_;
-};
-
-class KeyOutput::ParallelKey final : public KeyLine {
-public:
-    explicit ParallelKey(ParallelKeyPort& port) : port_(port) {}
-    IoResult setKeyDown(bool down) override { return port_.writeControl(down ? 3 : 2); }
-
-private:
-    ParallelKeyPort& port_;
-};
-
 KeyOutput::KeyOutput(KeyPorts& ports) : ports_(ports) {}
 
 KeyOutput::~KeyOutput() = default;
@@ -33,8 +14,8 @@ bool KeyOutput::useSerial(const std::string& device, std::string& error) {
     if (device.empty()) return true;
     serial_ = ports_.openSerial(device, error);
     if (!serial_) return false;
-    dtr_ = std::make_unique<SerialLineKey>(*serial_, SerialLine::Dtr);
-    rts_ = std::make_unique<SerialLineKey>(*serial_, SerialLine::Rts);
+    dtr_ = std::make_unique<SerialKeyLine>(*serial_, SerialLine::Dtr);
+    rts_ = std::make_unique<SerialKeyLine>(*serial_, SerialLine::Rts);
     return true;
 }
 
@@ -45,7 +26,7 @@ bool KeyOutput::useParallel(int baseAddress, std::string& error) {
     parallel_ = ports_.openParallel(baseAddress, error);
     if (!parallel_) return false;
     parallelAddress_ = baseAddress;
-    control_ = std::make_unique<ParallelKey>(*parallel_);
+    control_ = std::make_unique<ParallelKeyLine>(*parallel_);
     return true;
 }
 

@@ -32,9 +32,6 @@ public:
     KeyLine* line(CwInterfaceKind kind) const;
 
 private:
-    class SerialLineKey;
-    class ParallelKey;
-
     KeyPorts& ports_;
     std::unique_ptr<SerialKeyPort> serial_;
     std::unique_ptr<KeyLine> dtr_;

@@ -6,6 +6,7 @@
 #include "core/letter_case.h"
 #include "core/log_file.h"
 #include "core/number_text.h"
+#include "core/option_value.h"
 #include "core/section_file.h"
 #include "mainwin/log_store.h"
 #include "mainwin/lookup_command.h"
@@ -14,57 +15,44 @@
 namespace topband {
 namespace {
 
-// "--name VALUE" or "--name=VALUE"; advances `i` past the value it takes.
-bool takeValue(const std::vector<std::string>& words, std::size_t& i, const std::string& name, std::string& value,
-               std::string& error) {
-    const std::string& word = words[i];
-    if (word.rfind(name + "=", 0) == 0) {
-        value = word.substr(name.size() + 1);
-        return true;
-    }
-    if (word != name) return false;
-    if (i + 1 >= words.size()) {
-        error = name + " needs a value";
-        return true;
-    }
-    value = words[++i];
-    return true;
-}
-
 void parseCabrilloOption(const std::vector<std::string>& words, std::size_t& i, ExportRequest& request) {
-    std::string value;
+    std::string& error = request.error;
     if (words[i] == "--multi") {
         request.sheet.multiOperator = true;
     } else if (words[i] == "--assisted") {
         request.sheet.assisted = true;
-    } else if (takeValue(words, i, "--format", value, request.error)) {
-        if (value == "2")
+    } else if (auto format = optionValue(words, i, "--format", error)) {
+        if (*format == "2")
             request.sheet.version = CabrilloVersion::V2;
-        else if (value == "3")
+        else if (*format == "3")
             request.sheet.version = CabrilloVersion::V3;
-        else if (request.error.empty())
-            request.error = "--format takes 2 or 3";
-    } else if (takeValue(words, i, "--power", value, request.error)) {
-        const std::string power = upperCased(value);
-        if (power == "HIGH")
+        else if (error.empty())
+            error = "--format takes 2 or 3";
+    } else if (auto power = optionValue(words, i, "--power", error)) {
+        const std::string category = upperCased(*power);
+        if (category == "HIGH")
             request.sheet.power = PowerCategory::High;
-        else if (power == "LOW")
+        else if (category == "LOW")
             request.sheet.power = PowerCategory::Low;
-        else if (power == "QRP")
+        else if (category == "QRP")
             request.sheet.power = PowerCategory::Qrp;
-        else if (request.error.empty())
-            request.error = "--power takes HIGH, LOW or QRP";
-    } else if (takeValue(words, i, "--operators", request.sheet.operators, request.error)) {
-        if (request.sheet.operators.size() > static_cast<std::size_t>(kMaxOperatorsLength) && request.error.empty())
-            request.error = "--operators takes at most " + std::to_string(kMaxOperatorsLength) + " characters";
+        else if (error.empty())
+            error = "--power takes HIGH, LOW or QRP";
+    } else if (auto operators = optionValue(words, i, "--operators", error)) {
+        request.sheet.operators = *operators;
+        if (operators->size() > static_cast<std::size_t>(kMaxOperatorsLength) && error.empty())
+            error = "--operators takes at most " + std::to_string(kMaxOperatorsLength) + " characters";
     } else {
-        request.error = "unknown option \"" + words[i] + "\" for export cabrillo";
+        error = "unknown option \"" + words[i] + "\" for export cabrillo";
     }
 }
 
 void parseAdifOption(const std::vector<std::string>& words, std::size_t& i, ExportRequest& request) {
-    if (!takeValue(words, i, "--power", request.adif.power, request.error) &&
-        !takeValue(words, i, "--comment", request.adif.comment, request.error))
+    if (auto power = optionValue(words, i, "--power", request.error))
+        request.adif.power = *power;
+    else if (auto comment = optionValue(words, i, "--comment", request.error))
+        request.adif.comment = *comment;
+    else
         request.error = "unknown option \"" + words[i] + "\" for export adif";
 }
 
