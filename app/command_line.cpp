@@ -68,6 +68,7 @@ std::string usageText() {
            "       topband [--workdir DIR] countries import FILE\n"
            "       topband [--workdir DIR] export cabrillo|adif [OPTIONS] OUT\n"
            "       topband key --port-device DEVICE [OPTIONS] TEXT\n"
+           "       topband key --winkeyer PORT-OR-DEVICE [--wpm N] TEXT\n"
            "       topband --list-ports\n"
            "Logs the ARRL 160-Meter Contest. The working folder (the current folder, or DIR) holds\n"
            "Log.txt and 160pref.txt; data files it lacks are copied into it at start.\n"

@@ -16,6 +16,7 @@
 #include "platform/key_ports.h"
 #include "platform/qt_screen.h"
 #include "platform/qt_ui.h"
+#include "platform/winkeyer.h"
 #include "window/qt_text.h"
 
 namespace {
@@ -41,6 +42,16 @@ int main(int argc, char** argv) {
     if (line.showVersion) {
         std::cout << "topband " << TOPBAND_VERSION << "\n";
         return 0;
+    }
+    if (line.keyRequest && !line.keyRequest->winkeyer.empty()) {
+        QCoreApplication core(argc, argv);  // for the settings store and the documents folder
+        RealFiles files;
+        QtSettingsStore settings;
+        WinKeySettings stored;  // the defaults when WK.txt is missing or unreadable
+        std::string ignored;
+        loadWinKeySettings(files, commandFolders(files).DataFolder, stored, ignored);
+        const std::unique_ptr<WinKeyer> keyer = makeSerialWinKeyer();
+        return runWinKeyerKey(*line.keyRequest, *keyer, stored, settings, std::cerr);
     }
     if (line.keyRequest) {
         RealKeyPorts ports;
@@ -92,7 +103,8 @@ int main(int argc, char** argv) {
     LoadSharedPreferences(state.shared, files, joinPath(state.folders.SharedFolder, kSharedPreferencesFileName));
 
     RealKeyPorts keyPorts;
-    Form1 form(state, services, {keyPorts, monotonicElementClock()});
+    const std::unique_ptr<WinKeyer> winKeyer = makeSerialWinKeyer();
+    Form1 form(state, services, {keyPorts, monotonicElementClock(), *winKeyer});
     form.endProgram = [](int exitCode) { QCoreApplication::exit(exitCode); };
     if (!form.Form_Load()) return 1;
     form.show();

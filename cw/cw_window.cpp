@@ -5,6 +5,7 @@
 
 #include "core/number_text.h"
 #include "cw/cw_fields.h"
+#include "cw/winkey_window.h"
 #include "window/key_press_filter.h"
 #include "window/qt_text.h"
 
@@ -49,9 +50,11 @@ CWFrm::CWFrm(AppState& state, Services& services, KeyingDevices devices, MainWin
       output_(devices.ports),
       // The keying thread wakes the event loop as each character ends, so that Transmit hands
       // over the next one at once instead of looking at intervals.
-      keyer_(devices.clock, [dispatcher = QAbstractEventDispatcher::instance()] {
-          if (dispatcher != nullptr) dispatcher->wakeUp();
-      }) {
+      keyer_(devices.clock,
+             [dispatcher = QAbstractEventDispatcher::instance()] {
+                 if (dispatcher != nullptr) dispatcher->wakeUp();
+             }),
+      winKeyer_(devices.winKeyer) {
     setWindowTitle(QStringLiteral("CW String Selections"));
     for (std::size_t i = 0; i < lblFunctionKey.size(); ++i)
         lblFunctionKey[i] = new QLabel(QStringLiteral("F%1").arg(i + 1), this);
@@ -75,9 +78,7 @@ CWFrm::CWFrm(AppState& state, Services& services, KeyingDevices devices, MainWin
     cmdLoopFaster.setToolTip(QStringLiteral("Speed up CW"));
     cmdLoopSlower.setToolTip(QStringLiteral("Slow Down CW"));
     Label23.hide();
-    // The WinKeyer's own window comes with the WinKeyer; until then its button stays off.
     cmdConfWinkey.hide();
-    cmdConfWinkey.setEnabled(false);
     Option4.setChecked(true);
     optTimer.setChecked(true);
     Check1.setChecked(true);
@@ -90,7 +91,10 @@ CWFrm::CWFrm(AppState& state, Services& services, KeyingDevices devices, MainWin
     Form_Load();
 }
 
-CWFrm::~CWFrm() = default;
+CWFrm::~CWFrm() {
+    // The keyer is released before the ports and the keying thread go.
+    winKey_.reset();
+}
 
 void CWFrm::layOut() {
     layOutMessages();

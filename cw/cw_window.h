@@ -28,6 +28,7 @@
 namespace topband {
 
 class KeyPressFilter;
+class frmWinKey;
 
 // What the CW window needs of the main window.
 struct MainWindowLink {
@@ -52,7 +53,7 @@ public:
 
     // --- Keying ---
     // Replaces the buffer with the message of `keyCode` (F1 to F9, 124 for F10, F11), its
-    // wildcards filled, and sends it.
+    // wildcards filled, and sends it; a WinKeyer drops what it still holds first.
     void FKeyCW(int keyCode);
     void LoopThroughCWBuffer() override;
     // Keys one character with the chosen interface, processing events until it is done.
@@ -63,6 +64,13 @@ public:
     // Any key on the main window ends a calling loop: the repeat, and what waits to be keyed.
     void stopRepeat();
     void tmrRepeat_Timer();
+
+    // --- The WinKeyer ---
+    // Its window, made hidden when first needed.
+    frmWinKey& winKey();
+    // Its window when it has been made: a keyer is open only then.
+    frmWinKey* loadedWinKey() const { return winKey_.get(); }
+    void cmdConfWinkey_Click();
 
     // --- Speed ---
     void UpDown1_UpClick() override;
@@ -178,6 +186,8 @@ private:
     void showPortDevice(const std::string& problem = {});
 
     // Keying.
+    // FKeyCW without clearing the keyer: the repeat adds its call after the last one.
+    void sendMessage(int keyCode);
     CwInterfaceKind interfaceKind() const;
     WaitMethod waitMethod() const;
     // The line the chosen interface keys, its port opened when closed; false when the port
@@ -205,6 +215,8 @@ private:
     // The ports before the keyer: the keying thread ends before a port closes.
     KeyOutput output_;
     Keyer keyer_;
+    WinKeyer& winKeyer_;
+    std::unique_ptr<frmWinKey> winKey_;
     std::unique_ptr<EventHook> fieldEvents_;
 };
 

@@ -9,6 +9,7 @@
 #include "cw/cw_messages.h"
 #include "cw/cw_window.h"
 #include "cw/port_mapping.h"
+#include "cw/winkey_window.h"
 #include "window/field_text_filter.h"
 #include "window/key_press_filter.h"
 #include "window/qt_text.h"
@@ -77,7 +78,10 @@ void CWFrm::connectControls() {
         connect(option, &QRadioButton::toggled, this, [this, kind = kind](bool selected) {
             if (selected) state_.cw.CWInterface = static_cast<std::uint8_t>(kind);
         });
-    connect(&Option5, &QRadioButton::toggled, &cmdConfWinkey, &QWidget::setVisible);
+    connect(&Option5, &QRadioButton::toggled, this, [this](bool selected) {
+        cmdConfWinkey.setVisible(selected);
+        if (selected) winKey();
+    });
     connect(&optLoop, &QRadioButton::toggled, this, [this](bool selected) {
         if (selected) optLoop_Click();
     });
@@ -90,13 +94,17 @@ void CWFrm::connectControls() {
         {&Command5, &CWFrm::Command5_Click},           {&Command6, &CWFrm::Command6_Click},
         {&cmdLoopFaster, &CWFrm::cmdLoopFaster_Click}, {&cmdLoopSlower, &CWFrm::cmdLoopSlower_Click},
         {&Command4, &CWFrm::Command4_Click},           {&Command1, &CWFrm::Command1_Click},
-        {&Command7, &CWFrm::Command7_Click},
+        {&Command7, &CWFrm::Command7_Click},           {&cmdConfWinkey, &CWFrm::cmdConfWinkey_Click},
     };
     for (const auto& [button, handler] : buttons)
         connect(button, &QPushButton::clicked, this, [this, handler = handler] { (this->*handler)(); });
     connect(&txtSpace, &QLineEdit::textChanged, this, [this] { txtSpace_Change(); });
     connect(&txtLoop, &QLineEdit::textChanged, this, [this] { txtLoop_Change(); });
     connect(&Text10, &QLineEdit::textChanged, this, [this] { showPortDevice(); });
+    // The main window's arrows change an open keyer's speed too.
+    connect(&Text11, &QLineEdit::textChanged, this, [this] {
+        if (winKey_) winKey_->cwSpeedChanged(textOf(Text11));
+    });
     connect(&tmrRepeat, &QTimer::timeout, this, [this] { tmrRepeat_Timer(); });
 }
 

@@ -12,6 +12,7 @@
 #include "cw/cw_messages.h"
 #include "cw/cw_window.h"
 #include "cw/port_mapping.h"
+#include "cw/winkey_window.h"
 #include "window/qt_text.h"
 
 namespace topband {
@@ -24,6 +25,12 @@ bool isSerial(CwInterfaceKind kind) { return kind == CwInterfaceKind::Rts || kin
 }  // namespace
 
 void CWFrm::FKeyCW(int keyCode) {
+    // The new message replaces what the keyer still holds of the last one.
+    if (interfaceKind() == CwInterfaceKind::WinKey && winKey_ && winKey_->readStatus() > 0) winKey_->clearKeyerBuffer();
+    sendMessage(keyCode);
+}
+
+void CWFrm::sendMessage(int keyCode) {
     CwState& cw = state_.cw;
     cw.CWBuffer.clear();
     if (cw.CWInterface == 0) return;
@@ -39,11 +46,9 @@ void CWFrm::FKeyCW(int keyCode) {
 void CWFrm::LoopThroughCWBuffer() {
     CwState& cw = state_.cw;
     if (interfaceKind() == CwInterfaceKind::WinKey) {
+        // The contact is logged before the keyer starts; the keyer keys the "!" as it likes.
         if (!state_.entry.MacroCall.empty() && cw.CWBuffer.find('!') != std::string::npos) link_.Mains();
-        // Handed to the WinKeyer, which keys its own buffer; it is not connected yet, so
-        // nothing is keyed.
-        cw.CWBuffer.clear();
-        if (cw.CWRepeat) startRepeatTimer();
+        winKey().WKTransmit();
         return;
     }
     if (cw.CWSending) return;
@@ -127,7 +132,33 @@ void CWFrm::stopSending() {
 }
 
 void CWFrm::stopRepeat() {
-    if (state_.cw.CWRepeat) stopSending();
+    if (!state_.cw.CWRepeat) return;
+    if (winKey_) winKey_->clearKeyerBuffer();
+    stopSending();
+}
+
+frmWinKey& CWFrm::winKey() {
+    if (!winKey_) {
+        WinKeyLink link{
+            [this] { return textOf(Text11); },
+            [this] {
+                waitForTheKeyLine();
+                output_.close();
+            },
+            link_.showMessage,
+            // The repeat pause counts from the hand-over to the keyer.
+            [this] {
+                if (state_.cw.CWRepeat) startRepeatTimer();
+            },
+        };
+        winKey_ = std::make_unique<frmWinKey>(state_, services_, winKeyer_, std::move(link), this);
+    }
+    return *winKey_;
+}
+
+void CWFrm::cmdConfWinkey_Click() {
+    winKey().exec();
+    Command1.setFocus();
 }
 
 void CWFrm::keyingFailed(const std::string& error) {
@@ -145,7 +176,8 @@ void CWFrm::startRepeatTimer() {
 
 void CWFrm::tmrRepeat_Timer() {
     tmrRepeat.stop();
-    FKeyCW(kKeyF1);
+    // A keyer still sending the last call finishes it first.
+    sendMessage(kKeyF1);
 }
 
 void CWFrm::Command4_Click() {

@@ -1,11 +1,15 @@
 #include "cw/key_command.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <thread>
 #include <ostream>
 
 #include "core/number_text.h"
 #include "core/option_value.h"
 #include "cw/port_mapping.h"
+#include "cw/winkey_fields.h"
 
 namespace topband {
 namespace {
@@ -16,6 +20,8 @@ void takeOption(const std::vector<std::string>& words, std::size_t& i, KeyReques
     std::string& error = request.error;
     if (auto device = optionValue(words, i, "--port-device", error)) {
         request.device = *device;
+    } else if (auto keyer = optionValue(words, i, "--winkeyer", error)) {
+        request.winkeyer = *keyer;
     } else if (auto line = optionValue(words, i, "--line", error)) {
         if (*line == "dtr")
             request.line = SerialLine::Dtr;
@@ -25,9 +31,10 @@ void takeOption(const std::vector<std::string>& words, std::size_t& i, KeyReques
             error = "--line takes dtr or rts";
     } else if (auto wpm = optionValue(words, i, "--wpm", error)) {
         const std::optional<double> speed = parseNumber(*wpm);
-        if (speed && *speed >= kMinWpm && *speed <= kMaxCommandWpm)
+        if (speed && *speed >= kMinWpm && *speed <= kMaxCommandWpm) {
             request.timing.wpm = *speed;
-        else
+            request.speedGiven = true;
+        } else
             error = "--wpm takes a speed from 1 to 1000";
     } else if (auto method = optionValue(words, i, "--method", error)) {
         if (*method == "timer")
@@ -71,8 +78,12 @@ KeyRequest parseKeyArguments(const std::vector<std::string>& words) {
     }
     for (const std::string& word : textWords) request.text += (request.text.empty() ? "" : " ") + word;
     if (!request.error.empty()) return request;
-    if (request.device.empty())
-        request.error = "key needs --port-device DEVICE";
+    if (request.device.empty() == request.winkeyer.empty())
+        request.error = "key needs either --port-device DEVICE or --winkeyer PORT-OR-DEVICE";
+    else if (!request.winkeyer.empty() && request.speedGiven &&
+             (request.timing.wpm != std::floor(request.timing.wpm) || request.timing.wpm < kWkMinWpm ||
+              request.timing.wpm > kWkMaxWpm))
+        request.error = "--wpm takes a whole speed from 5 to 99 with --winkeyer";
     else if (request.text.empty())
         request.error = "key needs a text to key";
     return request;
@@ -107,6 +118,85 @@ int runKey(const KeyRequest& request, KeyPorts& ports, ElementClock& clock, std:
     return 0;
 }
 
+namespace {
+
+constexpr std::chrono::milliseconds kFeedPause{10};
+// A keyer whose buffer stays full this long while it answers is stuck (paused, for example).
+constexpr std::chrono::seconds kLongestFullBuffer{60};
+
+// A port number as the CW window maps it, or the device itself.
+std::string winKeyerDevice(const std::string& portOrDevice, const SettingsStore& settings) {
+    if (const std::optional<std::int64_t> number = parseInteger(portOrDevice, 1, 255))
+        return serialPortDevice(static_cast<int>(*number), settings);
+    return portOrDevice;
+}
+
+// The setup window's order: speed, weight, lead-in and tail, ratio, then pins and mode; a field
+// that the window would not send is not sent.
+void applyWinKeySettings(WinKeyer& keyer, const WinKeySettings& settings, std::optional<int> speed) {
+    if (!speed) speed = leaveWinKeyField(settings.speed, kWinKeySpeedRule).sent;
+    if (speed) keyer.wk_wpm(*speed);
+    if (const std::optional<int> weight = leaveWinKeyField(settings.weight, kWinKeyWeightRule).sent)
+        keyer.wk_weight(*weight);
+    const std::optional<int> leadIn = leaveWinKeyField(settings.leadIn, kWinKeyLeadTailRule).sent;
+    const std::optional<int> tail = leaveWinKeyField(settings.tail, kWinKeyLeadTailRule).sent;
+    if (leadIn && tail) keyer.wk_ptt_leadtail(*leadIn, *tail);
+    if (const std::optional<int> ratio = leaveWinKeyField(settings.ratio, kWinKeyRatioRule).sent)
+        keyer.wk_ditdah_ratio(*ratio);
+    keyer.wk_pincfg(settings.pinConfig);
+    keyer.wk_setmode(settings.mode);
+}
+
+// Reads the status until `enough` holds; false with `error` when the keyer is lost or stuck.
+bool awaitStatus(WinKeyer& keyer, bool (*enough)(int), std::string& error) {
+    const auto giveUp = std::chrono::steady_clock::now() + kLongestFullBuffer;
+    for (;;) {
+        const int status = keyer.wk_getstatus();
+        if (!keyer.isOpen()) {
+            error = keyer.lostReason();
+            return false;
+        }
+        if (enough(status)) return true;
+        if (std::chrono::steady_clock::now() > giveUp) {
+            error = "the WinKeyer does not take more text";
+            return false;
+        }
+        std::this_thread::sleep_for(kFeedPause);
+    }
+}
+
+}  // namespace
+
+int runWinKeyerKey(const KeyRequest& request, WinKeyer& keyer, const WinKeySettings& winKeySettings,
+                   const SettingsStore& settings, std::ostream& errors) {
+    const std::string device = winKeyerDevice(request.winkeyer, settings);
+    std::uint8_t version = 0;
+    const int opened = keyer.wk_open(version, device);
+    if (opened != kWkSuccess || version == 0) {
+        errors << "topband key: no WinKeyer answers on " << (device.empty() ? "port 0" : device) << " ("
+               << winKeyerResultText(opened) << ")\n";
+        return 1;
+    }
+    std::optional<int> speed;
+    if (request.speedGiven) speed = static_cast<int>(request.timing.wpm);
+    applyWinKeySettings(keyer, winKeySettings, speed);
+    std::string error;
+    for (const char character : request.text) {
+        if (!awaitStatus(
+                keyer, [](int status) { return status < kWkStatusFull; }, error))
+            break;
+        keyer.wk_char(static_cast<unsigned char>(character));
+        std::this_thread::sleep_for(kFeedPause);
+    }
+    if (error.empty())
+        awaitStatus(
+            keyer, [](int status) { return status == kWkStatusIdle; }, error);
+    keyer.wk_close();
+    if (error.empty()) return 0;
+    errors << "topband key: " << error << "\n";
+    return 1;
+}
+
 int runListPorts(const KeyPorts& ports, const SettingsStore& settings, std::ostream& out) {
     const std::vector<std::string> present = ports.serialDevices();
     for (const std::string& device : present) out << device << "\n";
@@ -125,6 +215,10 @@ std::string keyUsageText() {
            "                    key TEXT on the DTR (or RTS) line of a serial device with the CW\n"
            "                    window's engine: 13 WPM by the timer unless told otherwise; the\n"
            "                    loop method calibrates first unless given its count per 60 ms\n"
+           "  key --winkeyer PORT-OR-DEVICE [--wpm N] [--] TEXT\n"
+           "                    feed TEXT to a WinKeyer (a CW port number or a device) with the\n"
+           "                    settings of WK.txt in the data folder, --wpm (5 to 99) in place of\n"
+           "                    the stored speed; returns once the keyer has sent it all\n"
            "  --list-ports      print the serial devices present, stable /dev/serial/by-id names\n"
            "                    first, then the device each CW port number keys (COMn = DEVICE;\n"
            "                    the setting ComPortN chooses another device for port N)\n";

@@ -8,15 +8,21 @@
 #include <vector>
 
 #include "cw/keyer.h"
+#include "cw/winkey_settings_file.h"
 #include "platform/key_line.h"
 #include "platform/settings_store.h"
+#include "platform/winkeyer.h"
 
 namespace topband {
 
 struct KeyRequest {
     std::string device;
+    // A WinKeyer instead of a keying line: a port number ("3", mapped as the CW window maps it)
+    // or a device path.
+    std::string winkeyer;
     SerialLine line = SerialLine::Dtr;
     KeyTiming timing;  // 13 WPM by the Timer, as the CW window starts
+    bool speedGiven = false;
     int wordSpace = 0;
     std::optional<double> loopOffset;  // the Loop method calibrates when none is given
     std::string text;
@@ -29,6 +35,13 @@ KeyRequest parseKeyArguments(const std::vector<std::string>& words);
 // Keys the text one character at a time and returns the process's exit code; what went wrong
 // goes to `errors`.
 int runKey(const KeyRequest& request, KeyPorts& ports, ElementClock& clock, std::ostream& errors);
+
+// Opens the WinKeyer as the setup window does, sends it the settings of `winKeySettings` (the
+// --wpm speed in place of the stored one), feeds it the text as fast as its buffer takes it and
+// returns once the keyer reports idle. A keyer that does not answer, or is lost on the way, is
+// an error with exit code 1.
+int runWinKeyerKey(const KeyRequest& request, WinKeyer& keyer, const WinKeySettings& winKeySettings,
+                   const SettingsStore& settings, std::ostream& errors);
 
 // The serial devices present, one a line, then "COMn = device" for each of the first
 // kListedPortNumbers numbers that is mapped in the settings or whose default device is present.

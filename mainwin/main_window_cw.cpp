@@ -10,6 +10,7 @@
 #include "cw/cw_strings_window.h"
 #include "cw/cw_window.h"
 #include "cw/key_routing.h"
+#include "cw/winkey_window.h"
 #include "mainwin/main_window.h"
 #include "window/key_codes.h"
 #include "window/key_press_filter.h"
@@ -101,10 +102,14 @@ void Form1::toggleKeyboardCw() {
 
 void Form1::Form_KeyPress(int& keyAscii) {
     CwState& cw = state_.cw;
+    frmWinKey* const winKey =
+        cw.CWInterface == static_cast<std::uint8_t>(CwInterfaceKind::WinKey) ? cwFrm_->loadedWinKey() : nullptr;
+    const bool keyerBusy = winKey != nullptr && winKey->keyerOpen() && winKey->readStatus() > 0;
     if (keyAscii == kEscape) {
-        // While sending, the message stops after the character being keyed and the entry stays.
-        // (A WinKeyer, once it can be chosen, is asked first whether it is still sending.)
-        if (cw.CWSending)
+        // While sending, the message stops after the character being keyed and the entry stays;
+        // a busy keyer drops what it holds at once.
+        if (keyerBusy) winKey->clearKeyerBuffer();
+        if (keyerBusy || cw.CWSending)
             cw.CWBuffer.clear();
         else
             cmdClear_Click();
@@ -115,7 +120,10 @@ void Form1::Form_KeyPress(int& keyAscii) {
     // Typed characters are keyed and never reach the fields; Backspace takes back the last one
     // not yet keyed.
     if (keyAscii == kBackspace) {
-        if (cw.CWSending && !cw.CWBuffer.empty()) cw.CWBuffer.pop_back();
+        if (cw.CWSending && !cw.CWBuffer.empty())
+            cw.CWBuffer.pop_back();
+        else if (keyerBusy)
+            winKey->keyerBackspace();
         keyAscii = kNoKey;
         return;
     }

@@ -7,6 +7,7 @@
 #include "cw/code_practice_window.h"
 #include "cw/cw_messages.h"
 #include "cw/cw_window.h"
+#include "cw/winkey_window.h"
 #include "tests/cw/keying_probe.h"
 #include "tests/fakes/fake_services.h"
 #include "tests/support/case_printing.h"
@@ -37,7 +38,8 @@ protected:
                                     shown.push_back({text, alarm});
                                 },
                                 [this] { ++listsShown; }};
-            window_ = std::make_unique<CWFrm>(state, fx.services, KeyingDevices{ports, clock}, link, nullptr);
+            window_ =
+                std::make_unique<CWFrm>(state, fx.services, KeyingDevices{ports, clock, fx.winKeyer}, link, nullptr);
         }
         return *window_;
     }
@@ -284,7 +286,7 @@ TEST_F(CwWindowTest, ChoosingLoopCalibratesOnlyWhenThereIsNoLoopDelay) {
     // A clock that does not move leaves the loop uncalibrated.
     fx.settings.values = {{"UserCWSelection", "Loop"}};
     clock.loopIterationNs = 0;
-    CWFrm again(state, fx.services, {ports, clock}, {}, nullptr);
+    CWFrm again(state, fx.services, {ports, clock, fx.winKeyer}, {}, nullptr);
     EXPECT_EQ(textOf(again.txtLoop), "0");
     EXPECT_EQ(again.LoopOffset, 0);
 }
@@ -312,7 +314,9 @@ TEST_F(CwWindowTest, SettingsFromTheFileGoThroughTheFieldRules) {
     w.showSettings(file);
     EXPECT_TRUE(w.Option5.isChecked());
     EXPECT_FALSE(w.cmdConfWinkey.isHidden());
-    EXPECT_FALSE(w.cmdConfWinkey.isEnabled());
+    EXPECT_TRUE(w.cmdConfWinkey.isEnabled());
+    ASSERT_NE(w.loadedWinKey(), nullptr);  // choosing the keyer makes its window, hidden
+    EXPECT_FALSE(w.loadedWinKey()->isVisible());
 }
 
 TEST_F(CwWindowTest, DoneWritesOneCwTxtAndHides) {
@@ -572,16 +576,19 @@ TEST_F(CwWindowTest, AnExclamationMarkCommitsWhenThereIsACall) {
     EXPECT_EQ(commits, 1);
 }
 
-TEST_F(CwWindowTest, NoInterfaceAndWinKeyKeyNothing) {
+TEST_F(CwWindowTest, NoInterfaceKeysNothingAndWinKeyKeysNoLine) {
     CWFrm& w = window();
     w.Text9.setText(QStringLiteral("TEST"));
     w.Text10.setText(QStringLiteral("1"));
     w.Command4.click();
+    EXPECT_TRUE(state.cw.CWBuffer.empty());
     w.Option5.click();
     w.Command4.click();
+    for (int wait = 0; wait < 1000 && !state.cw.CWBuffer.empty(); ++wait) QTest::qWait(1);
+    EXPECT_TRUE(state.cw.CWBuffer.empty());
     EXPECT_TRUE(recorded.events().empty());
     EXPECT_EQ(clock.nowNs(), 0);
-    EXPECT_TRUE(state.cw.CWBuffer.empty());
+    EXPECT_EQ(fx.winKeyer.held, "TEST");
 }
 
 TEST_F(CwWindowTest, CodePracticeOpensModallyAndLeavesNothingToKey) {

@@ -53,6 +53,11 @@ TEST(KeyArguments, WordsThatMakeNoSenseAreRefused) {
         {"--port-device", "/dev/ttyS0", "--loop-offset", "0", "E"},
         {"--port-device", "/dev/ttyS0", "--speed", "20", "E"},
         {"--port-device", "/dev/ttyS0", "E", "--wpm"},
+        {"--port-device", "/dev/ttyS0", "--winkeyer", "3", "E"},
+        {"--winkeyer", "3"},
+        {"--winkeyer", "3", "--wpm", "4", "E"},
+        {"--winkeyer", "3", "--wpm", "100", "E"},
+        {"--winkeyer", "3", "--wpm", "25.5", "E"},
     };
     for (const auto& words : refused) {
         std::string joined;

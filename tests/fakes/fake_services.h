@@ -8,6 +8,7 @@
 #include "tests/fakes/fake_settings_store.h"
 #include "tests/fakes/fake_ui.h"
 #include "tests/fakes/recording_key_ports.h"
+#include "tests/fakes/recording_winkeyer.h"
 #include "tests/fakes/virtual_element_clock.h"
 
 namespace topband::testing {
@@ -22,7 +23,8 @@ struct FakeServices {
     // Keying on recorded ports in virtual time: no test touches a real port or waits for one.
     VirtualElementClock elementClock;
     RecordingKeyPorts keyPorts{elementClock};
-    KeyingDevices keying{keyPorts, elementClock};
+    RecordingWinKeyer winKeyer;
+    KeyingDevices keying{keyPorts, elementClock, winKeyer};
 };
 
 }  // namespace topband::testing

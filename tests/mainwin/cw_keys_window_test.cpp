@@ -12,6 +12,7 @@
 #include "cw/cw_settings_file.h"
 #include "cw/cw_strings_window.h"
 #include "cw/cw_window.h"
+#include "cw/winkey_window.h"
 #include "tests/cw/keying_probe.h"
 #include "tests/mainwin/main_window_fixture.h"
 
@@ -73,7 +74,7 @@ protected:
     testing::RecordingKeyPorts recorded{clock};
     testing::PausingKeyPorts ports{recorded};
     AppState state = testing::stateIn(work);
-    Form1 form{state, fx.services, {ports, clock}};
+    Form1 form{state, fx.services, {ports, clock, fx.winKeyer}};
 };
 
 TEST_F(CwKeysTest, StartUpFillsTheHiddenCwWindowFromCwTxt) {
@@ -295,6 +296,46 @@ TEST_F(CwKeysTest, TheArrowsChangeTheSpeedAndSayIt) {
     press(Qt::Key_Down);
     EXPECT_EQ(textOf(cw().Text11), "1");
     EXPECT_EQ(textOf(*form.lblDialog), "1 WPM");
+}
+
+// With "WinKey" chosen the keys go to the keyer: a recording one, which keys nothing unless told.
+CwSettings winKeySettings() {
+    CwSettings s = keyingSettings();
+    s.interface = static_cast<std::uint8_t>(CwInterfaceKind::WinKey);
+    return s;
+}
+
+TEST_F(CwKeysTest, WithTheWinKeyF2FeedsTheKeyerAndEscClearsItWhileItSends) {
+    openWith(winKeySettings());
+    testing::RecordingWinKeyer& keyer = fx.winKeyer;
+    type("k1abc");
+    press(Qt::Key_F2);
+    for (int wait = 0; wait < 1000 && state.cw.CWSending; ++wait) QTest::qWait(1);
+    EXPECT_EQ(keyer.held, "TU K1ABC 5NN");
+    keyer.calls.clear();
+    press(Qt::Key_Escape);
+    EXPECT_EQ(keyer.commands(), std::vector<std::string>{"clearbuf"});
+    EXPECT_EQ(keyer.held, "");
+    EXPECT_EQ(textOf(*form.txtCall), "K1ABC");  // the entry stays
+    // The keyer idle, Esc clears the entry.
+    press(Qt::Key_Escape);
+    EXPECT_EQ(textOf(*form.txtCall), "");
+}
+
+TEST_F(CwKeysTest, WithTheWinKeyTheArrowsSetItsSpeedOnlyFrom5To99) {
+    openWith(winKeySettings());
+    press(Qt::Key_F1);  // opens the keyer
+    for (int wait = 0; wait < 1000 && state.cw.CWSending; ++wait) QTest::qWait(1);
+    testing::RecordingWinKeyer& keyer = fx.winKeyer;
+    keyer.calls.clear();
+    cw().Text11.setText(QStringLiteral("6"));
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    cw().Text11.setText(QStringLiteral("98"));
+    press(Qt::Key_Up);
+    press(Qt::Key_Up);
+    EXPECT_EQ(keyer.commands(), (std::vector<std::string>{"wpm 6", "wpm 5", "wpm 98", "wpm 99"}));
+    EXPECT_EQ(textOf(*form.lblDialog), "100 WPM");
 }
 
 TEST_F(CwKeysTest, WithNoInterfaceTheKeysDoNothingAndTypingGoesOn) {

@@ -1,0 +1,98 @@
+#pragma once
+// A WinKeyer: an external keyer on a serial port that times and keys the Morse itself. The
+// program hands it characters and settings and reads its status. The calls keep the names and
+// result codes the keyer's setup window is written against; SerialWinKeyer speaks the keyer's
+// serial protocol (1200 baud, 8N2, DTR high and RTS low).
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace topband {
+
+// Result codes of wk_open.
+enum WinKeyResult : int {
+    kWkSuccess = 0,
+    kWkNoEchoResponse = 1,
+    kWkEchoMismatch = 2,
+    kWkNoOpenResponse = 3,
+    kWkComOpenFailed = 4,
+    kWkGetComStFailed = 5,
+    kWkSetComStFailed = 6,
+    kWkAlreadyOpen = 8,
+    kWkNotOpen = 9,
+};
+
+// What wk_getstatus returns: 0 idle, above 0 sending, kWkStatusFull or more: feed no more.
+inline constexpr int kWkStatusIdle = 0;
+inline constexpr int kWkStatusBusy = 1;
+inline constexpr int kWkStatusFull = 5;
+
+// The ranges the keyer accepts. Values outside are clamped to the nearest valid one before they
+// are sent (a speed of 0 would hand the speed to the keyer's knob).
+inline constexpr int kWkMinWpm = 5;
+inline constexpr int kWkMaxWpm = 99;
+inline constexpr int kWkMinWeight = 10;
+inline constexpr int kWkMaxWeight = 90;
+inline constexpr int kWkMinRatio = 33;
+inline constexpr int kWkMaxRatio = 66;
+inline constexpr int kWkMaxLeadTail = 250;  // in 10 ms steps
+
+class WinKeyer {
+public:
+    virtual ~WinKeyer() = default;
+
+    // Opens the keyer on `device` (the serial port the port number maps to): echo test, then host
+    // open. Sets `version` to the keyer's version, or 0 when no keyer answered (a reply of 0 is
+    // no version and fails as kWkNoOpenResponse); the port is closed again on failure. kWkAlreadyOpen
+    // leaves `version` untouched and sends nothing. Waits at most about two seconds.
+    virtual int wk_open(std::uint8_t& version, const std::string& device) = 0;
+    // Returns the keyer to standalone operation and closes the port; nothing when not open.
+    virtual void wk_close() = 0;
+    // Queues one character typed or fed by the program. Letters are upper-cased; the prosign
+    // characters [ ] ; \ = go as the keyer's merged-letter command; control bytes and anything
+    // else outside what the keyer keys are dropped. Ignored when the keyer is not open.
+    virtual void wk_char(int code) = 0;
+    virtual void wk_clearbuf() = 0;
+    virtual void wk_backspace() = 0;
+    // Never waits for the keyer: the last status it reported, kept by the reader. 0 when the
+    // keyer is not open or has been lost (see lostReason).
+    virtual int wk_getstatus() = 0;
+    virtual void wk_wpm(int wpm) = 0;
+    virtual void wk_weight(int weight) = 0;
+    virtual void wk_ditdah_ratio(int ratio) = 0;
+    virtual void wk_ptt_leadtail(int leadIn, int tail) = 0;
+    virtual void wk_pincfg(int pinConfig) = 0;
+    virtual void wk_setmode(int mode) = 0;
+
+    virtual bool isOpen() const = 0;
+    // Why an open keyer was lost (it stopped answering status requests, the device went away or
+    // a write failed): the port has been closed then. Empty while nothing went wrong; cleared by
+    // the next wk_open.
+    virtual std::string lostReason() const = 0;
+};
+
+struct WinKeyerTimeouts {
+    std::chrono::milliseconds echoReply{500};
+    std::chrono::milliseconds openReply{1000};
+    // An open keyer that leaves a status request unanswered this long is taken as lost.
+    std::chrono::milliseconds statusReply{800};
+    // How often wk_getstatus asks the keyer for its status while it is open.
+    std::chrono::milliseconds statusPoll{100};
+};
+
+// The WinKeyer protocol over a serial device, with a reader thread that sorts every byte from
+// the keyer by its top bits (status 110xxxxx, speed pot 10xxxxxx, replies otherwise).
+std::unique_ptr<WinKeyer> makeSerialWinKeyer(WinKeyerTimeouts timeouts = {});
+
+// The text shown for a result of wk_open ("WK Success!", "No Echo Response", ...); empty for a
+// code that has none.
+std::string winKeyerResultText(int result);
+
+// The bytes wk_char sends for `code`: empty for what is dropped.
+std::string winKeyerTextBytes(int code);
+
+// The status integer for a status byte from the keyer (110 WAIT KEYDOWN BUSY BREAKIN XOFF).
+int winKeyerStatusValue(std::uint8_t statusByte);
+
+}  // namespace topband
