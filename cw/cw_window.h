@@ -163,6 +163,9 @@ public:
     // Delay-loop iterations that take 60 ms; 0 until read from the settings store or calibrated.
     double LoopOffset = 0;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void layOut();
     void layOutMessages();

@@ -10,6 +10,7 @@
 #include "cw/cw_window.h"
 #include "cw/port_mapping.h"
 #include "cw/winkey_window.h"
+#include "window/enter_on_button.h"
 #include "window/field_text_filter.h"
 #include "window/key_press_filter.h"
 #include "window/qt_text.h"
@@ -185,5 +186,9 @@ WaitMethod CWFrm::waitMethod() const {
 }
 
 CwInterfaceKind CWFrm::interfaceKind() const { return static_cast<CwInterfaceKind>(state_.cw.CWInterface); }
+
+void CWFrm::keyPressEvent(QKeyEvent* event) {
+    if (!pressFocusedButtonOnEnter(*this, *event)) QDialog::keyPressEvent(event);
+}
 
 }  // namespace topband

@@ -7,6 +7,7 @@
 #include "cw/winkey_fields.h"
 #include "window/field_text_filter.h"
 #include "window/key_codes.h"
+#include "window/enter_on_button.h"
 #include "window/key_press_filter.h"
 #include "window/qt_text.h"
 
@@ -101,6 +102,10 @@ void frmWinKey::layOut() {
     form_.place(Text1, 240, 4240, 9120, kFieldHeight);
     form_.place(Label13, 240, 4800, 9120, kLabelHeight);
     form_.place(cmdDone, 7660, 6440, 1700, kButtonHeight);
+}
+
+void frmWinKey::keyPressEvent(QKeyEvent* event) {
+    if (!pressFocusedButtonOnEnter(*this, *event)) QDialog::keyPressEvent(event);
 }
 
 void frmWinKey::setUpFields() {

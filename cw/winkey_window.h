@@ -116,6 +116,9 @@ public:
     QPushButton cmdDone{QStringLiteral("&Done"), this};
     QLabel Label13{QStringLiteral("Up / down arrows from main form change speeds."), this};
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void layOut();
     void setUpFields();

@@ -338,7 +338,8 @@ std::string winKeyerTextBytes(int code) {
     if (code >= 'a' && code <= 'z') code -= 'a' - 'A';
     for (const Prosign& p : kProsigns)
         if (code == p.character) return bytes({kMergeLetters, p.first, p.second});
-    if (code < kFirstText || code > kLastText) return {};
+    // "!" is the program's command to log the contact where it stands, never Morse.
+    if (code == '!' || code < kFirstText || code > kLastText) return {};
     return bytes({code});
 }
 

@@ -89,7 +89,8 @@ std::unique_ptr<WinKeyer> makeSerialWinKeyer(WinKeyerTimeouts timeouts = {});
 // code that has none.
 std::string winKeyerResultText(int result);
 
-// The bytes wk_char sends for `code`: empty for what is dropped.
+// The bytes wk_char sends for `code`: letters upper-cased, 0x20-0x5A as they are, the prosign
+// characters as merged letters; empty for what is dropped ("!", control bytes, the rest).
 std::string winKeyerTextBytes(int code);
 
 // The status integer for a status byte from the keyer (110 WAIT KEYDOWN BUSY BREAKIN XOFF).

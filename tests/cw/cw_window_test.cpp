@@ -335,7 +335,11 @@ TEST_F(CwWindowTest, DoneWritesOneCwTxtAndHides) {
     w.Text11.setText(QStringLiteral("25"));
     w.txtCWLoop.setText(QStringLiteral("2"));
     w.Option1.click();
-    w.Command1.click();
+    // Enter in a field presses nothing; Enter on the focused Done presses it, as Space would.
+    QTest::keyClick(&w.Text12, Qt::Key_Return);
+    EXPECT_TRUE(w.isVisible());
+    w.Command1.setFocus();
+    QTest::keyClick(&w.Command1, Qt::Key_Return);
     EXPECT_EQ(work.read("CW.txt"), formatCwSettings(expected));
     EXPECT_FALSE(work.exists("cw.txt"));
     EXPECT_FALSE(w.isVisible());

@@ -336,7 +336,9 @@ TEST_F(WinKeyWindowTest, ConfigureWinkeyShowsTheWindowModallyAndDoneSavesIt) {
     QString title;
     testing::whenModalOpens([&title](QWidget& modal) {
         title = modal.windowTitle();
-        static_cast<frmWinKey&>(modal).cmdDone.click();
+        auto& window = static_cast<frmWinKey&>(modal);
+        window.cmdDone.setFocus();
+        QTest::keyClick(&window.cmdDone, Qt::Key_Return);  // the keyboard's way to Done
     });
     cw().cmdConfWinkey.click();
     EXPECT_EQ(title, QStringLiteral(" WinKey Setup"));

@@ -82,8 +82,9 @@ TEST_P(WinKeyerText, OnlyWhatTheKeyerKeysIsSentAndProsignsBecomeMergedLetters) {
 INSTANTIATE_TEST_SUITE_P(
     Characters, WinKeyerText,
     ::testing::Values(TextCase{'a', "A"}, TextCase{'z', "Z"}, TextCase{'Q', "Q"}, TextCase{' ', " "},
-                      TextCase{'0', "0"}, TextCase{'/', "/"}, TextCase{'?', "?"}, TextCase{'!', "!"},
-                      TextCase{'[', bytes({0x1B, 'A', 'R'})}, TextCase{']', bytes({0x1B, 'S', 'K'})},
+                      TextCase{'0', "0"}, TextCase{'/', "/"}, TextCase{'?', "?"},
+                      // "!" logs the contact; it is never keyed.
+                      TextCase{'!', ""}, TextCase{'[', bytes({0x1B, 'A', 'R'})}, TextCase{']', bytes({0x1B, 'S', 'K'})},
                       TextCase{';', bytes({0x1B, 'K', 'N'})}, TextCase{'\\', bytes({0x1B, 'C', 'L'})},
                       TextCase{'=', bytes({0x1B, 'B', 'T'})},
                       // Control bytes would be commands: CR sets Farnsworth, Ctrl+Y keys the transmitter.
