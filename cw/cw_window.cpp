@@ -131,8 +131,8 @@ void CWFrm::layOutSettings() {
     constexpr double left = kRightColumn;
     form_.place(Frame1, left, 40, kRightWidth, 1760);
     form_.place(Option4, 120, 280, 800, kLabelHeight);
-    form_.place(Option5, 1000, 280, 900, kLabelHeight);
-    form_.place(cmdConfWinkey, 1900, 240, 1060, kButtonHeight - 20);
+    form_.place(Option5, 1000, 280, 800, kLabelHeight);
+    form_.place(cmdConfWinkey, 1820, 240, 1180, kButtonHeight - 20);
     form_.place(Label20, 120, 640, 700, kLabelHeight);
     form_.place(Text10, 840, 620, 420, kFieldHeight);
     form_.place(lblPortDevice, 1320, 640, 1700, kLabelHeight);
