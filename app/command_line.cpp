@@ -27,13 +27,14 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
                 (a == "--workdir" ? line.workdir : line.screenshotFolder) = arguments[++i];
             } else if (a.rfind("--workdir=", 0) == 0) {
                 line.workdir = a.substr(10);
-            } else if (command == "export" || command == "key") {
+            } else if (command == "export" || command == "key" || command == "spots") {
                 operands.push_back(a);
             } else {
                 line.error = "unknown argument \"" + a + "\"";
                 return line;
             }
-        } else if (command.empty() && (a == "lookup" || a == "countries" || a == "export" || a == "key")) {
+        } else if (command.empty() &&
+                   (a == "lookup" || a == "countries" || a == "export" || a == "key" || a == "spots")) {
             command = a;
         } else if (!command.empty() && !a.empty()) {
             operands.push_back(a);
@@ -52,6 +53,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     } else if (command == "key") {
         line.keyRequest = parseKeyArguments(operands);
         line.error = line.keyRequest->error;
+    } else if (command == "spots") {
+        line.spotsRequest = parseSpotsArguments(operands);
+        line.error = line.spotsRequest->error;
     } else if (command == "countries") {
         line.countriesImport = operands.size() == 2 && operands[0] == "import";
         if (line.countriesImport)
@@ -69,6 +73,8 @@ std::string usageText() {
            "       topband [--workdir DIR] export cabrillo|adif [OPTIONS] OUT\n"
            "       topband key --port-device DEVICE [OPTIONS] TEXT\n"
            "       topband key --winkeyer PORT-OR-DEVICE [--wpm N] TEXT\n"
+           "       topband [--workdir DIR] spots --telnet HOST:PORT [--login CALL] [--seconds N]\n"
+           "       topband [--workdir DIR] spots --stdin [--seconds N]\n"
            "       topband --list-ports\n"
            "Logs the ARRL 160-Meter Contest. The working folder (the current folder, or DIR) holds\n"
            "Log.txt and 160pref.txt; data files it lacks are copied into it at start.\n"
@@ -85,7 +91,7 @@ std::string usageText() {
            "                    make the working folder's arrlpre2.txt afresh from FILE, a current\n"
            "                    cty.dat or cty.csv from the country-file site; the old table is kept\n"
            "                    as arrlpre2.txt.bak, and what changed is printed\n" +
-           exportUsageText() + keyUsageText() +
+           exportUsageText() + keyUsageText() + spotsUsageText() +
            "  --version         print the version and exit\n"
            "  --help            print this text and exit\n";
 }

@@ -6,6 +6,7 @@
 
 #include "cw/key_command.h"
 #include "reports/export_command.h"
+#include "spots/spots_command.h"
 
 namespace topband {
 
@@ -18,6 +19,7 @@ struct CommandLine {
     std::string countryFile;
     std::optional<ExportRequest> exportRequest;
     std::optional<KeyRequest> keyRequest;
+    std::optional<SpotsRequest> spotsRequest;
     bool listPorts = false;
     bool showVersion = false;
     bool showHelp = false;
@@ -25,8 +27,8 @@ struct CommandLine {
 };
 
 // Options may stand anywhere until "--", after which every word is the command or one of its
-// arguments (so that a call may begin with "-"). After "export", options other than the
-// program's own belong to the export or the key command.
+// arguments (so that a call may begin with "-"). After "export", "key" or "spots", options
+// other than the program's own belong to that command.
 CommandLine parseCommandLine(const std::vector<std::string>& arguments);
 std::string usageText();
 

@@ -71,8 +71,9 @@ int main(int argc, char** argv) {
         }
     }
 
-    if (line.lookup || line.countriesImport || line.exportRequest) {
-        QCoreApplication core(argc, argv);  // for the installed data folder beside the binary
+    if (line.lookup || line.countriesImport || line.exportRequest || line.spotsRequest) {
+        QCoreApplication core(argc, argv);  // for the installed data folder and the cluster's events
+        if (line.spotsRequest) return runSpots(*line.spotsRequest, files, installedDataFolder(), std::cout, std::cerr);
         if (line.countriesImport) return runCountriesImport(line.countryFile, files, std::cout, std::cerr);
         if (line.exportRequest) {
             RealClock clock;

@@ -14,6 +14,8 @@
 #include "core/score.h"
 #include "cw/cw_strings_window.h"
 #include "cw/cw_window.h"
+#include "spots/packet_spot_window.h"
+#include "spots/spectrum_map_window.h"
 #include "mainwin/log_archive.h"
 #include "mainwin/log_store.h"
 #include "mainwin/preferences_file.h"
@@ -42,6 +44,8 @@ Form1::Form1(AppState& state, Services& services, KeyingDevices keying, QWidget*
     connectCountryFields();
     connectCallField();
     connectList();
+    createSpotArea();
+    connectSpotArea();
     createMenus();
     Timer1 = new QTimer(this);
     Timer1->setInterval(60000);

@@ -13,6 +13,7 @@
 #include "cw/keying_devices.h"
 #include "mainwin/entry_rules.h"
 #include "platform/services.h"
+#include "spots/spot_devices.h"
 #include "state/app_state.h"
 #include "window/designed_form.h"
 #include "window/event_hook.h"
@@ -31,6 +32,8 @@ namespace topband {
 
 class CWFrm;
 class frmCWStrings;
+class PacketSpotfrm;
+class SpectrumMap;
 struct MainWindowLink;
 
 class Form1 final : public QMainWindow {
@@ -178,6 +181,74 @@ private:
     std::unique_ptr<CWFrm> cwFrm_;
     std::unique_ptr<frmCWStrings> cwStrings_;
     std::unique_ptr<EventHook> cwKeys_;
+
+public:
+    // --- DX spotting: the spot area at the foot of the window and the spotting windows ---
+    // What the spot area shows, as the spotting window's Done leaves it.
+    struct SpotAreaChoice {
+        bool sourceIsNone = true;  // "None" selected: the area is switched off
+        bool list = false;         // the list rather than the band-map strip
+    };
+    // The sources the spotting window opens; real ones unless a test sets others first.
+    void setSpotDevices(SpotDevices devices) { spotDevices_ = std::move(devices); }
+    // A recognised spot line: the own-call alert, the store, the list and the maps.
+    void BandMapSpots(const std::string& qDXSpotCall, const std::string& qDXSpotFreq, const std::string& qDXSpotRecord);
+    void PacketResize(const SpotAreaChoice& choice);
+    void BandMapScale();
+    void DisplayBandMapLabels();
+    void RefreshBandMap();
+    void txtDX_Click();
+    void txtDX_DblClick();
+    void lblDX_Click();
+    void lblDX_DblClick();
+    void lblDXSpot_MouseDown(int index, Qt::MouseButton button);
+    void lblDXSpot_MouseMove(int index);
+    // Options > DX Spotting > Configure and Ctrl+D: the spotting window, made on first use.
+    void mnuDXSpotting_Click();
+    // Options > DX Spotting > View Spectrum Map and Ctrl+B: the band-map window, modal.
+    void mnuBandMap_Click();
+    // Puts a spotted call into the call field as if typed, then moves on as Tab does.
+    void enterSpottedCall(const std::string& call);
+    PacketSpotfrm* spottingWindow() const { return packetSpot_.get(); }
+    // The band-map window while it is open.
+    SpectrumMap* spectrumMap() const { return spectrumMap_; }
+
+    QTreeWidget* txtDX = nullptr;
+    QLabel* lblDX = nullptr;
+    QFrame* LineDX = nullptr;
+    std::array<QLabel*, 5> lblFreqSpot{};
+    std::array<QLabel*, 50> lblDXSpot{};
+
+private:
+    enum class SpotArea { Off, List, BandMap };
+    // The strip's frequency line and where its spot labels stand, in design units.
+    struct StripGeometry {
+        double x1 = 0, x2 = 0;
+        double labelTop = 0, labelWidth = 0, labelHeight = 0, labelFont = 0;
+    };
+    void createSpotArea();
+    void connectSpotArea();
+    bool isSpotAreaControl(const QWidget& control) const;
+    void switchSpotAreaOn(SpotArea shown);
+    void switchSpotAreaOff();
+    // Places the list, the strip, its line and its ticks below the lowest other control.
+    void placeSpotArea();
+    void showSpotArea(SpotArea shown);
+    void showOwnCallAlert(const std::string& record);
+    // Redraws both band maps shortly: a flood of spots costs one redraw per interval.
+    void redrawBandMapsSoon();
+    // Moves the focus on from the call field as Tab does, with its lost-focus handling.
+    void moveOnFromCall();
+    bool spotAreaEvent(QObject* watched, const QEvent& event);
+    SpotDevices spotDevices_ = realSpotDevices();
+    std::unique_ptr<PacketSpotfrm> packetSpot_;
+    SpectrumMap* spectrumMap_ = nullptr;
+    SpotArea spotArea_ = SpotArea::Off;
+    StripGeometry strip_;
+    // The spot each strip label was last drawn for: a click acts on that spot even when newer
+    // spots have moved it to another slot since.
+    std::array<Spot, 50> stripSpots_{};
+    QTimer* bandMapRedraw_ = nullptr;
 
 public:
     // Controls, by the names the entry code and its tests use.

@@ -60,9 +60,15 @@ void Form1::Form_KeyDown(int& keyCode, int shift) {
                 showMessageList(false);
                 keyCode = kNoKey;
                 return;
-            // The band map, the spotting window and the privileges chart come with those windows.
             case 'B':
+                keyCode = kNoKey;
+                mnuBandMap_Click();
+                return;
             case 'D':
+                keyCode = kNoKey;
+                mnuDXSpotting_Click();
+                return;
+            // The privileges chart comes with its window.
             case 'F':
             case 'R': keyCode = kNoKey; return;
             default: break;

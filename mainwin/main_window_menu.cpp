@@ -67,8 +67,8 @@ void Form1::createMenus() {
     mnuColors = item(mnuAppearance, "&Colors");
     mnuOptions->addSeparator();
     QMenu* mnuDXSpottingMain = mnuOptions->addMenu(QStringLiteral("&DX Spotting"));
-    mnuDXSpotting = item(mnuDXSpottingMain, "&Configure");
-    mnuBandMap = item(mnuDXSpottingMain, "&View Spectrum Map");
+    mnuDXSpotting = item(mnuDXSpottingMain, "&Configure", true);
+    mnuBandMap = item(mnuDXSpottingMain, "&View Spectrum Map", true);
     mnuOptions->addSeparator();
     mnuBlind = item(mnuOptions, "&Voice Navigation");
     mnuOptions->addSeparator();
@@ -93,6 +93,8 @@ void Form1::createMenus() {
     connect(mnuFormSize, &QAction::triggered, this, [this] { mnuFormSize_Click(); });
     connect(mnuSetup, &QAction::triggered, this, [this] { mnuSetup_Click(); });
     connect(mnuPostContest, &QAction::triggered, this, [this] { mnuPostContest_Click(); });
+    connect(mnuDXSpotting, &QAction::triggered, this, [this] { mnuDXSpotting_Click(); });
+    connect(mnuBandMap, &QAction::triggered, this, [this] { mnuBandMap_Click(); });
 }
 
 }  // namespace topband

@@ -4,7 +4,7 @@ set -euo pipefail
 TOPBAND_SOURCE=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 TOPBAND_PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-serialport-dev qt6-multimedia-dev xvfb xauth fonts-dejavu-core clang-format)
+  qt6-base-dev qt6-serialport-dev qt6-multimedia-dev xvfb xauth fonts-dejavu-core clang-format direwolf)
 
 install_missing_packages() {
   local missing=()

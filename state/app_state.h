@@ -9,6 +9,7 @@
 #include "cw/cw_state.h"
 #include "mainwin/entry_state.h"
 #include "mainwin/shared_preferences.h"
+#include "spots/spot_state.h"
 
 namespace topband {
 
@@ -20,6 +21,7 @@ struct AppState {
     EntryState entry;
     SharedPreferencesFile shared;
     CwState cw;
+    SpotState spots;
 };
 
 }  // namespace topband

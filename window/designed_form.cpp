@@ -122,12 +122,36 @@ int DesignedForm::menuBarHeight() const {
 }
 
 void DesignedForm::applyTo(const Control& control) const {
-    const LayoutRect& d = control.design;
     setFontSize(*control.widget, control.fontPoints * scaling_.font, fontName_);
+    control.widget->setGeometry(pixelRect(control));
+}
+
+QRect DesignedForm::pixelRect(const Control& control) const {
+    const LayoutRect& d = control.design;
     QRect r = toPixels({d.left * scaling_.x, d.top * scaling_.y, d.width * scaling_.x, d.height * scaling_.y});
     if (scaling_.comboBoxesKeepHeight && qobject_cast<QComboBox*>(control.widget))
         r.setHeight(std::max(pixels(d.height), control.widget->sizeHint().height()));
-    control.widget->setGeometry(r);
+    return r;
+}
+
+void DesignedForm::scaleVertically(double factor) {
+    for (Control& control : controls_) {
+        control.design.top *= factor;
+        control.design.height *= factor;
+        control.widget->setGeometry(pixelRect(control));
+    }
+    for (Line& line : lines_) {
+        line.design.y1 *= factor;
+        line.design.y2 *= factor;
+        applyTo(line);
+    }
+}
+
+double DesignedForm::lowestBottom(const std::function<bool(const QWidget&)>& counts) const {
+    double bottom = 0;
+    for (const Control& control : controls_)
+        if (counts(*control.widget)) bottom = std::max(bottom, control.design.top + control.design.height);
+    return bottom;
 }
 
 void DesignedForm::applyTo(const Line& line) const {

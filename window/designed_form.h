@@ -43,6 +43,13 @@ public:
     // Scales the window and every control from the design figures.
     void apply(const Scaling& scaling);
 
+    // Multiplies every control's design top and height, and every line's design Y, by `factor`
+    // and places them anew; fonts stay as they are. A window makes room for a panel this way.
+    void scaleVertically(double factor);
+    // The lowest design bottom edge (top plus height) among the placed controls `counts`
+    // accepts; 0 when it accepts none.
+    double lowestBottom(const std::function<bool(const QWidget&)>& counts) const;
+
     // Applies the scaling `compute` gives; false, and the window stays as it was, when it cannot
     // be scaled.
     bool tryApply(const std::function<Scaling()>& compute);
@@ -76,6 +83,7 @@ private:
         std::vector<double> designWidths;
     };
     void applyTo(const Control& control) const;
+    QRect pixelRect(const Control& control) const;
     void applyTo(const Line& line) const;
     void applyTo(const Columns& columns) const;
     // A main window's own text is that of its central area: the menu bar keeps the desktop's font,

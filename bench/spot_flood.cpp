@@ -1,0 +1,199 @@
+// A cluster flooding the program: 1000 spots a second over loopback for ten seconds, into the
+// real main window with the band-map strip on, while an operator types calls at 40 ms a key.
+// Reports the longest stall of the event loop, the time each typed key took, the spots stored
+// and the memory before, during and after. Figures only: nothing here passes or fails.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <arpa/inet.h>
+#include <atomic>
+#include <cstdio>
+#include <fstream>
+#include <netinet/in.h>
+#include <string>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "mainwin/main_window.h"
+#include "mainwin/station_window.h"
+#include "spots/packet_spot_window.h"
+#include "tests/fakes/fake_services.h"
+#include "tests/support/modal.h"
+#include "tests/support/temp_folder.h"
+#include "window/qt_text.h"
+
+namespace topband {
+namespace {
+
+using testing::FakeServices;
+using testing::TempFolder;
+
+constexpr int kSpotsPerSecond = 1000;
+constexpr int kSeconds = 10;
+constexpr int kBurstsPerSecond = 100;
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+long residentKilobytes() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * sysconf(_SC_PAGESIZE) / 1024;
+}
+
+// A spot line as a cluster sends it; most on 160 m, the rest spread over the other bands.
+std::string spotLine(int n) {
+    static const double kBandStarts[] = {1.800, 3.500, 7.000, 14.000, 21.000, 28.000};
+    const double base = n % 3 == 0 ? kBandStarts[1 + n % 5] : 1.800;
+    const double khz = base * 1000 + 1 + (n * 7) % 190 + 0.1 * (n % 10);
+    char line[128];
+    std::snprintf(line, sizeof line,
+                  "DX de W%dAAA:%10.1f  K%dX%c%c         CW 20 dB 25 WPM CQ             %02d%02dZ\r\n", n % 10, khz,
+                  n % 10, 'A' + n % 26, 'A' + (n / 26) % 26, (n / 60) % 24, n % 60);
+    return line;
+}
+
+// The cluster: one listening socket, one client, bursts every 10 ms on its own thread.
+class FloodingCluster {
+public:
+    FloodingCluster() {
+        listener_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        listen(listener_, 1);
+        socklen_t length = sizeof address;
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~FloodingCluster() {
+        thread_.join();
+        close(listener_);
+    }
+    int port() const { return port_; }
+    int sent() const { return sent_; }
+
+private:
+    void serve() {
+        const int client = accept(listener_, nullptr, nullptr);
+        const std::string prompt = "login: ";
+        send(client, prompt.data(), prompt.size(), MSG_NOSIGNAL);
+        const auto start = std::chrono::steady_clock::now();
+        constexpr int perBurst = kSpotsPerSecond / kBurstsPerSecond;
+        for (int burst = 0; burst < kSeconds * kBurstsPerSecond; ++burst) {
+            std::string text;
+            for (int i = 0; i < perBurst; ++i) text += spotLine(sent_++);
+            send(client, text.data(), text.size(), MSG_NOSIGNAL);
+            std::this_thread::sleep_until(start + std::chrono::milliseconds(10 * (burst + 1)));
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        close(client);
+    }
+
+    int listener_ = -1;
+    int port_ = 0;
+    std::atomic<int> sent_{0};
+    std::thread thread_;
+};
+
+struct Figures {
+    std::vector<double> stallsMs;
+    std::vector<double> keysMs;
+};
+
+double percentile(std::vector<double> values, double p) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[static_cast<std::size_t>(p * static_cast<double>(values.size() - 1))];
+}
+
+int run(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const TempFolder work;
+    FakeServices fx;
+    fx.screen.setPixels(1920, 1080);
+    FloodingCluster cluster;
+    work.write("arrlpre2.txt", readFile(std::string(TOPBAND_DATA_DIR) + "/arrlpre2.txt"));
+    work.write("160pref.txt",
+               "\"W1XYZ\"\r\n\"EMA\"\r\n5\r\n\"USA\"\r\n71.25\r\n42.5\r\n100\r\n192\r\n8421504\r\n0\r\n0\r\n");
+    work.write("Log.txt", "");
+    work.write(
+        "PackSpot.txt",
+        "\"9600\"\r\n\"N\"\r\n\"8\"\r\n\"1\"\r\n1\r\n\"N\"\r\n\"Telnet\"\r\n0\r\n3\r\n0\r\n#FALSE#\r\n\"03\"\r\n\"" +
+            std::to_string(cluster.port()) + "\"\r\n\"127.0.0.1\"\r\n");
+    AppState state;
+    state.folders = {work.path(), work.path(), work.path()};
+    Form1 form(state, fx.services, fx.keying);
+    fx.ui.messageAnswers.push_back(MessageAnswer::Yes);
+    testing::whenModalOpens([](QWidget& modal) { dynamic_cast<frmStationID&>(modal).accept(); });
+    if (!form.Form_Load()) return 1;
+    form.show();
+    const long memoryBefore = residentKilobytes();
+    form.mnuDXSpotting_Click();  // opens the stored cluster at once
+    form.spottingWindow()->cmdDone_Click();
+
+    Figures figures;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastTick = clock.nsecsElapsed();
+    QTimer loopProbe;
+    loopProbe.setInterval(1);
+    QObject::connect(&loopProbe, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        figures.stallsMs.push_back(static_cast<double>(now - lastTick) / 1e6);
+        lastTick = now;
+    });
+    loopProbe.start();
+    const std::string typed = "K1ABC";
+    std::size_t key = 0;
+    QTimer typist;
+    typist.setInterval(40);
+    QObject::connect(&typist, &QTimer::timeout, [&] {
+        QElapsedTimer keyTime;
+        keyTime.start();
+        if (key == typed.size())
+            QTest::keyClick(form.txtCall, Qt::Key_Escape);
+        else
+            QTest::keyClick(form.txtCall, typed[key]);
+        key = (key + 1) % (typed.size() + 1);
+        figures.keysMs.push_back(static_cast<double>(keyTime.nsecsElapsed()) / 1e6);
+    });
+    typist.start();
+    long memoryMid = 0;
+    QTimer::singleShot(kSeconds * 500, [&] { memoryMid = residentKilobytes(); });
+    QTimer::singleShot((kSeconds + 2) * 1000, &app, &QApplication::quit);
+    app.exec();
+
+    int stored = 0;
+    for (int band = 0; band <= kOutOfBand; ++band)
+        for (const Spot& spot : state.spots.store.band(band)) stored += spot.empty() ? 0 : 1;
+    std::printf("spots sent %d, list rows %d, store slots filled %d\n", cluster.sent(), form.txtDX->topLevelItemCount(),
+                stored);
+    std::printf("event-loop gaps (1 ms probe): median %.2f ms, p99 %.2f ms, max %.2f ms, over 20 ms: %ld\n",
+                percentile(figures.stallsMs, 0.5), percentile(figures.stallsMs, 0.99),
+                percentile(figures.stallsMs, 1.0),
+                static_cast<long>(std::count_if(figures.stallsMs.begin(), figures.stallsMs.end(),
+                                                [](double ms) { return ms > 20; })));
+    std::printf("typed keys (%zu): median %.3f ms, p99 %.3f ms, max %.3f ms\n", figures.keysMs.size(),
+                percentile(figures.keysMs, 0.5), percentile(figures.keysMs, 0.99), percentile(figures.keysMs, 1.0));
+    std::printf("resident memory: before %ld kB, halfway %ld kB, after %ld kB\n", memoryBefore, memoryMid,
+                residentKilobytes());
+    std::printf("traffic display %zu characters\n", form.spottingWindow()->trafficText().size());
+    return 0;
+}
+
+}  // namespace
+}  // namespace topband
+
+int main(int argc, char** argv) { return topband::run(argc, argv); }

@@ -1,0 +1,137 @@
+// Spots on the main window: the own-call alert, the spot list, the band-map strip with its
+// labels, the band-map window, and a spotted call taken into the entry.
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <QTreeWidget>
+#include <algorithm>
+
+#include "core/number_text.h"
+#include "mainwin/main_window.h"
+#include "spots/band_map.h"
+#include "spots/spectrum_map_window.h"
+#include "spots/spot_intake.h"
+#include "spots/spot_label.h"
+#include "window/qt_text.h"
+
+namespace topband {
+namespace {
+
+constexpr int kBand160 = 0;
+
+std::size_t at(int index) { return static_cast<std::size_t>(index); }
+
+// The newest row goes on top; the oldest leaves once the list is full.
+void addSpotListRow(QTreeWidget& list, const SpotListRow& row) {
+    while (list.topLevelItemCount() >= kSpotListMaxRows) delete list.takeTopLevelItem(list.topLevelItemCount() - 1);
+    auto* item = new QTreeWidgetItem;
+    for (std::size_t c = 0; c < row.size(); ++c) {
+        const int column = static_cast<int>(c);
+        item->setText(column, qtText(row[c]));
+        if (kSpotListColumns[c].rightAligned) item->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
+        if (kSpotListColumns[c].centred) item->setTextAlignment(column, Qt::AlignCenter);
+    }
+    list.insertTopLevelItem(0, item);
+}
+
+}  // namespace
+
+void Form1::BandMapSpots(const std::string& qDXSpotCall, const std::string& qDXSpotFreq,
+                         const std::string& qDXSpotRecord) {
+    const PostedSpot posted = postSpot(state_.spots, state_.prefixes, state_.prefs.OwnCall, qDXSpotCall, qDXSpotFreq,
+                                       qDXSpotRecord, services_.clock.localNow());
+    if (posted.ownCallAlert) showOwnCallAlert(posted.record);
+    if (!posted.band) return;
+    addSpotListRow(*txtDX, posted.row);
+    redrawBandMapsSoon();
+}
+
+void Form1::showOwnCallAlert(const std::string& record) {
+    services_.ui.beep();
+    lblDialog->setText(QStringLiteral("You've been spotted! "));
+    lblDialog->setStyleSheet(QStringLiteral("background-color: #FFFFFF; padding-left: 4px;"));
+    lblDupe->setText(QStringLiteral("You've been spotted!  ") + qtText(record));
+    lblDupe->setStyleSheet(QStringLiteral("background-color: #FFFFFF;"));
+}
+
+void Form1::redrawBandMapsSoon() {
+    if (spotArea_ != SpotArea::BandMap && spectrumMap_ == nullptr) return;
+    // Started only when idle: spots arriving meanwhile join the pending redraw, and the first of
+    // them still shows within the interval.
+    if (!bandMapRedraw_->isActive()) bandMapRedraw_->start();
+}
+
+void Form1::BandMapScale() {
+    const auto captions = tickCaptions(narrowedRange(state_.spots.store.band(kBand160), nominalRange(kBand160)));
+    for (std::size_t k = 0; k < lblFreqSpot.size(); ++k) lblFreqSpot[k]->setText(qtText(captions[k]));
+}
+
+void Form1::DisplayBandMapLabels() {
+    if (spotArea_ != SpotArea::BandMap) return;
+    for (QLabel* label : lblDXSpot) label->hide();
+    BandMapScale();
+    const auto low = parseNumber(stdText(lblFreqSpot.front()->text()));
+    const auto high = parseNumber(stdText(lblFreqSpot.back()->text()));
+    if (!low || !high) return;
+    const SpotStore::Slots& slots = state_.spots.store.band(kBand160);
+    for (const PlacedLabel& placed : drawingPass(slots, kBand160, strip_.x1, strip_.x2, *low, *high, strip_.labelWidth,
+                                                 services_.clock.localNow(), false)) {
+        const Spot& spot = slots[at(placed.slot)];
+        QLabel& label = *lblDXSpot[at(placed.slot)];
+        stripSpots_[at(placed.slot)] = spot;
+        showSpot(label, spot, placed.colour, spotToolTip(spot, state_.prefs.UtcOffset));
+        layout_->place(label, placed.left, strip_.labelTop, strip_.labelWidth, strip_.labelHeight, strip_.labelFont);
+        label.show();
+    }
+}
+
+void Form1::RefreshBandMap() { DisplayBandMapLabels(); }
+
+void Form1::lblDXSpot_MouseMove(int index) {
+    if (index < 0 || index >= kSpotSlots) return;
+    lblDupe->setText(qtText(spotToolTip(stripSpots_[at(index)], state_.prefs.UtcOffset)));
+}
+
+void Form1::lblDXSpot_MouseDown(int index, Qt::MouseButton button) {
+    if (index < 0 || index >= kSpotSlots) return;
+    const Spot shown = stripSpots_[at(index)];
+    if (button == Qt::RightButton) {
+        enterSpottedCall(shown.call);
+        return;
+    }
+    if (const auto slot = slotHolding(state_.spots.store.band(kBand160), shown))
+        state_.spots.store.hide(kBand160, *slot);
+    DisplayBandMapLabels();
+    if (spectrumMap_) spectrumMap_->BandMapLabelDisplay();
+}
+
+void Form1::mnuBandMap_Click() {
+    if (spectrumMap_) return;
+    SpectrumMap window(
+        state_.spots.store, state_.prefs, services_, [this](const std::string& call) { enterSpottedCall(call); }, this);
+    spectrumMap_ = &window;
+    window.exec();
+    spectrumMap_ = nullptr;
+}
+
+void Form1::enterSpottedCall(const std::string& call) {
+    const QString text = qtText(call);
+    // The call field's own rule decides what of the call it takes; a call it would empty
+    // leaves the field as it was.
+    const bool anyTaken =
+        std::ranges::any_of(text, [](QChar c) { return fieldCharacter(EntryField::Call, c.unicode()) != 0; });
+    if (!anyTaken) return;
+    txtCall->setFocus();
+    txtCall->setText(text);
+    moveOnFromCall();
+}
+
+void Form1::moveOnFromCall() {
+    // A window that is not active moves its focus without focus events, so the call field's
+    // lost-focus handling is run here then.
+    const bool focusEventsRun = txtCall->hasFocus();
+    focusNextChild();
+    if (!focusEventsRun) txtCall_LostFocus();
+}
+
+}  // namespace topband

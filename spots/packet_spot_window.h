@@ -1,0 +1,206 @@
+#pragma once
+// The DX spotting window: which source the spots come from (a TNC on a serial port, a DX
+// cluster over Telnet, the AGW packet engine), its settings in PackSpot.txt, the traffic it
+// sends, and the text typed to it. Made on first use and then shown and hidden; the source
+// stays open while the window is hidden.
+#include <QCheckBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/services.h"
+#include "spots/spot_devices.h"
+#include "spots/spot_receiver.h"
+#include "spots/spot_settings_file.h"
+#include "spots/telnet_source.h"
+#include "spots/traffic_display.h"
+#include "state/app_state.h"
+#include "window/designed_form.h"
+#include "window/event_hook.h"
+
+namespace topband {
+
+class KeyPressFilter;
+
+// What the spotting window needs of the main window.
+struct SpottingLink {
+    std::function<void()> savepref;
+    // The spot area at the foot of the main window: off for "None", else the list or the map.
+    std::function<void(bool sourceIsNone, bool list)> packetResize;
+    std::function<void(const std::string& call, const std::string& frequencyText, const std::string& record)>
+        bandMapSpots;
+    std::function<void()> displayBandMapLabels;
+    std::function<void(const std::string& text, bool alarm)> showMessage;
+    std::function<std::string()> mainCaption;
+};
+
+class PacketSpotfrm final : public QDialog {
+    Q_OBJECT
+
+public:
+    PacketSpotfrm(AppState& state, Services& services, SpotDevices devices, SpottingLink link, QWidget* parent);
+    // Disconnects a connected packet station and ends the engine link.
+    ~PacketSpotfrm() override;
+
+    void Command1_Click();  // Open Port
+    void Command2_Click();  // Close Port
+    void Command3_Click();  // Spot Last
+    void cmdDone_Click();
+    void List1_Click();
+    void Form_Activate();
+    // Esc and Ctrl+C: the TNC's command-mode character. True when the key was swallowed.
+    bool Form_KeyDown(int keyCode, int shift);
+    void txtSent_KeyPress(int& keyAscii);
+    void txtSent_Change();
+    void Timer1_Timer();
+    void Winsock1_Error(int code);
+    void TrimTrafficDisplay();
+
+    // A source is open ("Listening" shows).
+    bool listening() const { return !Label4.isHidden(); }
+    const std::string& spotSource() const { return SpotSource; }
+    bool listChosen() const { return OptList.isChecked(); }
+    const std::string& connectedCall() const { return ConnectedCall; }
+    // The traffic display's text as the window holds it (Latin-1 bytes as received).
+    std::string trafficText() const { return traffic_.text(); }
+
+    QLabel Label1{QStringLiteral("Select Option:"), this};
+    QListWidget List1{this};
+    QGroupBox Frame2{QStringLiteral("Main Form Display"), this};
+    QRadioButton OptBand{QStringLiteral("Band Map"), &Frame2};
+    QRadioButton OptList{QStringLiteral("List"), &Frame2};
+    QCheckBox chkDX{QStringLiteral("List DX Only (also controls main form)"), &Frame2};
+    QLabel Label7{QStringLiteral("Telnet Host:"), this};
+    QLineEdit txtTelnetHost{this};
+    QLabel Label3{QStringLiteral("Telnet Port:"), this};
+    QLineEdit txtTelnetPort{this};
+    QLabel Label2{QStringLiteral("TNC cmd mode hex character:"), this};
+    QLineEdit txtHex{this};
+    QCheckBox chkConvToHex{QStringLiteral("Convert to Hex"), this};
+
+    QGroupBox fraBaud{QStringLiteral("Baud Rate of Com Port to TNC (not necessarily transmitted baud rate)"), this};
+    QRadioButton optBaud12{QStringLiteral("1.2k"), &fraBaud};
+    QRadioButton optBaud24{QStringLiteral("2.4k"), &fraBaud};
+    QRadioButton optBaud48{QStringLiteral("4.8k"), &fraBaud};
+    QRadioButton optBaud96{QStringLiteral("9.6k"), &fraBaud};
+    QRadioButton optBaud144{QStringLiteral("14.4k"), &fraBaud};
+    QRadioButton optBaud192{QStringLiteral("19.2k"), &fraBaud};
+    QGroupBox fraParity{QStringLiteral("Parity"), this};
+    QRadioButton optParityOdd{QStringLiteral("Odd"), &fraParity};
+    QRadioButton optParityNone{QStringLiteral("None"), &fraParity};
+    QRadioButton optParityEven{QStringLiteral("Even"), &fraParity};
+    QGroupBox fraData{QStringLiteral("Data Bits"), this};
+    QRadioButton optData7{QStringLiteral("7"), &fraData};
+    QRadioButton optData8{QStringLiteral("8"), &fraData};
+    QGroupBox fraStop{QStringLiteral("Stop Bits"), this};
+    QRadioButton optStop1{QStringLiteral("1"), &fraStop};
+    QRadioButton optStop2{QStringLiteral("2"), &fraStop};
+    QGroupBox fraPort{QStringLiteral("Comm Port"), this};
+    std::array<QRadioButton*, 10> optComm{};
+    QGroupBox fraPower{QStringLiteral("Connection Power"), this};
+    QRadioButton optPowerNone{QStringLiteral("None"), &fraPower};
+    QRadioButton optPowerRTS{QStringLiteral("RTS"), &fraPower};
+    QRadioButton optPowerDTR{QStringLiteral("DTR"), &fraPower};
+    QGroupBox Frame1{QStringLiteral("Handshaking"), this};
+    QRadioButton Option1{QStringLiteral("None"), &Frame1};
+    QRadioButton Option2{QStringLiteral("Xon Xoff"), &Frame1};
+    QRadioButton Option3{QStringLiteral("RTS"), &Frame1};
+    QRadioButton Option4{QStringLiteral("RTS OnOff"), &Frame1};
+
+    QPushButton Command1{QStringLiteral("Open Port"), this};
+    QPushButton Command2{QStringLiteral("Close Port"), this};
+    QPushButton Command3{QStringLiteral("&Spot Last"), this};
+    QPushButton cmdDone{QStringLiteral("&Done"), this};
+    QLabel Label4{QStringLiteral("Listening"), this};
+    QLabel Label6{QStringLiteral("Send text  (Ctrl  C or Esc for TNC Command mode):"), this};
+    QLineEdit txtSent{this};
+    QPlainTextEdit txtUnProcessed{this};
+    QTimer Timer1{this};
+
+protected:
+    bool event(QEvent* event) override;
+    // Esc is the TNC's command-mode key here: it never closes the window.
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    // --- Controls and settings (packet_spot_window.cpp) ---
+    void layOut();
+    void setUpFields();
+    void connectControls();
+    void Form_Load();
+    void LoadSpotSettings();
+    void SaveSpotSettings();
+    void ReadSerialOptions();
+    void DisableAllOptions();
+    void EnableTncOptions();
+    void EnableTelnetOptions();
+    void EnablePacketEngineOptions();
+    void enableSourceOptions();
+    void ShowSpottingHelp();
+    void optionClicked();
+    void showSettings(const SpotSettings& settings);
+    void setSendPrompt();
+    void resetTncOptions();
+
+    // --- Sources (packet_spot_sources.cpp) ---
+    void OpenTncPort();
+    void OpenTelnet();
+    void OpenPacketEngine();
+    void SendTelnetText();
+    void SendPacketEngineText();
+    void sendPacketEngineText(const std::string& text);
+    void PollTncPort();
+    void PollPacketEngine();
+    void PostSpot(const ReceivedSpot& spot);
+    void packetEngineFailed();
+    void sourceFailed(const std::string& why);
+    void closeSources();
+    void appendTraffic(const std::string& text);
+    void replaceTraffic(const std::string& text);
+    // Shows the traffic text in the display, at most a few times a second however fast it arrives.
+    void scheduleTrafficRefresh();
+    void refreshTraffic();
+    void setCaption(const std::string& connectedTo);
+
+    AppState& state_;
+    Services& services_;
+    SpotDevices devices_;
+    SpottingLink link_;
+    DesignedForm form_;
+    KeyPressFilter* keys_;
+    std::unique_ptr<EventHook> windowKeys_;
+
+    TrafficDisplay traffic_;
+    SpotReceiver receiver_;
+    std::unique_ptr<SerialPort> comComm1_;
+    std::unique_ptr<TelnetSource> Winsock1_;
+    std::unique_ptr<PacketEngine> engine_;
+    QTimer trafficRefresh_{this};
+    // Show the beginning of the display (help texts) instead of its end.
+    bool showTrafficStart_ = false;
+
+    std::string SpotSource;
+    std::string BaudText = "9600";
+    std::string ParityText = "N";
+    std::string DataBitsText = "8";
+    std::string StopBitsText = "1";
+    std::string CommSettings;
+    std::uint8_t CommPortNumber = 1;
+    std::string PowerLine = "N";
+    std::uint8_t HandshakeMode = 3;
+    std::string ConnectedCall;
+    bool LoadingSettings = false;
+};
+
+}  // namespace topband

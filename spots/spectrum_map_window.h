@@ -1,0 +1,73 @@
+#pragma once
+// The band-map window: one dark strip for each band from 160 m to 2 m with the stored spots along
+// its frequency line, filling the desktop work area. Made for one showing and then discarded.
+#include <QDialog>
+#include <QFrame>
+#include <QLabel>
+#include <array>
+#include <functional>
+#include <string>
+
+#include "core/preferences.h"
+#include "platform/services.h"
+#include "spots/spot_store.h"
+#include "window/designed_form.h"
+#include "window/event_hook.h"
+
+namespace topband {
+
+inline constexpr int kTicksPerBand = 5;
+
+class SpectrumMap final : public QDialog {
+    Q_OBJECT
+
+public:
+    // Takes a spotted call into the main window's entry.
+    using EnterCall = std::function<void(const std::string& call)>;
+    SpectrumMap(SpotStore& store, const Preferences& prefs, Services& services, EnterCall enterCall,
+                QWidget* parent = nullptr);
+
+    // Draws the stored spots of every band, showing the busy pointer meanwhile.
+    void BandMapLabelDisplay();
+    // Narrows each band's range to its spots and writes the tick captions.
+    void HFBandScales();
+    // A band's range narrowed to the spots of its slots 1..49.
+    void ZoomBandRange(int band, double& upper, double& lower) const;
+    // Makes the window exactly the desktop work area, its controls in proportion.
+    void FitToWorkArea();
+    // Right button: the spot's call goes to the main window's entry and the window closes. Any
+    // other button removes the spot from the maps.
+    void lblDXSpot_MouseDown(int band, int index, Qt::MouseButton button);
+
+    std::array<QLabel*, kBandCount> lblHFSpots{};
+    std::array<QLabel*, kBandCount> lblBandName{};
+    std::array<QFrame*, kBandCount> lineHF{};
+    // Ticks 5b..5b+4 belong to band b.
+    std::array<QLabel*, kTicksPerBand * kBandCount> lblFreqSpot{};
+    // Label k of band b shows slot k of that band: the store keeps fifty spots for each band.
+    std::array<std::array<QLabel*, kSpotSlots>, kBandCount> lblDXSpot{};
+
+protected:
+    // Form_Activate: the spots are drawn afresh each time the window comes to the front.
+    bool event(QEvent* event) override;
+
+private:
+    void createControls();
+    void layOut();
+    bool spotLabelEvent(QObject* watched, const QEvent& event);
+    // The window is scaled before it is shown, with a frame estimated from the style; the
+    // platform's real frame is known once it is shown, and the window is fitted once more then.
+    bool refitOnceFramed(const QEvent& event);
+
+    SpotStore& store_;
+    const Preferences& prefs_;
+    Services& services_;
+    EnterCall enterCall_;
+    DesignedForm form_;
+    // The spot each label was last drawn for, so that a click acts on what the operator saw.
+    std::array<std::array<Spot, kSpotSlots>, kBandCount> shown_{};
+    EventHook spotLabels_{[this](QObject* watched, QEvent* event) { return spotLabelEvent(watched, *event); }};
+    EventHook realFrame_{[this](QObject*, QEvent* event) { return refitOnceFramed(*event); }};
+};
+
+}  // namespace topband

@@ -1,0 +1,303 @@
+// The spotting window on the real main window: its settings file, the choices that enable its
+// controls, a TNC on a pty, the packet engine (faked) and the keys of the send box.
+#include <QTest>
+#include <QTreeWidget>
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include "spots/packet_spot_window.h"
+#include "tests/fakes/fake_packet_engine.h"
+#include "tests/mainwin/main_window_fixture.h"
+
+namespace topband::testing {
+namespace {
+
+const std::string kTncSettings =
+    "\"4800\"\r\n\"E\"\r\n\"7\"\r\n\"2\"\r\n3\r\n\"N\"\r\n\"TNC\"\r\n0\r\n2\r\n0\r\n#TRUE#"
+    "\r\n\"1B\"\r\n\"\"\r\n\"\"\r\n";
+const std::string kEngineSettings =
+    "\"9600\"\r\n\"N\"\r\n\"8\"\r\n\"1\"\r\n1\r\n\"N\"\r\n\"AGW Packet Engine\"\r\n0\r\n3\r\n0\r\n#FALSE#\r\n\"03\"\r\n"
+    "\"\"\r\n\"\"\r\n";
+
+// The other end of a pty standing in for the TNC.
+class FakeTnc {
+public:
+    FakeTnc() {
+        master_ = posix_openpt(O_RDWR | O_NOCTTY);
+        grantpt(master_);
+        unlockpt(master_);
+        device_ = ptsname(master_);
+    }
+    ~FakeTnc() { close(master_); }
+    const std::string& device() const { return device_; }
+    void send(const std::string& bytes) const {
+        EXPECT_EQ(write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    }
+    // What the program wrote, waiting up to a second for the first byte.
+    std::string received() const {
+        std::string bytes;
+        pollfd ready{master_, POLLIN, 0};
+        char buffer[512];
+        while (poll(&ready, 1, bytes.empty() ? 1000 : 50) > 0) {
+            const ssize_t n = read(master_, buffer, sizeof buffer);
+            if (n <= 0) break;
+            bytes.append(buffer, static_cast<std::size_t>(n));
+        }
+        return bytes;
+    }
+
+private:
+    int master_ = -1;
+    std::string device_;
+};
+
+class SpottingWindowTest : public MainWindowTest {
+protected:
+    SpottingWindowTest() {
+        form.setSpotDevices(
+            {[] { return makeTermiosSerialPort(); }, [] { return makeQtTcpSocket(); },
+             [script = script](const SettingsStore&) { return std::make_unique<FakePacketEngine>(script); }});
+    }
+
+    PacketSpotfrm& openSpotting(const std::string& settings = {}) {
+        if (!settings.empty()) work.write("PackSpot.txt", settings);
+        openOn("");
+        form.mnuDXSpotting_Click();
+        return *form.spottingWindow();
+    }
+    // Runs the poll timer's work now, as its tick would.
+    void poll(PacketSpotfrm& window) {
+        window.Timer1_Timer();
+        QApplication::processEvents();
+    }
+    void typeInSendBox(PacketSpotfrm& window, const char* text) {
+        QTest::keyClicks(&window.txtSent, QString::fromLatin1(text));
+    }
+
+    std::shared_ptr<EngineScript> script = std::make_shared<EngineScript>();
+    EngineScript& engine = *script;
+};
+
+TEST_F(SpottingWindowTest, WithoutASettingsFileNothingIsSelectedAndEveryChoiceIsDisabled) {
+    PacketSpotfrm& window = openSpotting();
+    EXPECT_EQ(window.List1.currentRow(), -1);
+    for (QWidget* control : std::initializer_list<QWidget*>{&window.txtTelnetHost, &window.txtSent, &window.fraBaud,
+                                                            &window.Command1, &window.Frame2})
+        EXPECT_FALSE(control->isEnabled()) << stdText(control->accessibleName());
+    EXPECT_TRUE(window.cmdDone.isEnabled());
+    EXPECT_FALSE(window.listening());
+    EXPECT_TRUE(window.txtUnProcessed.toPlainText().isEmpty());
+}
+
+TEST_F(SpottingWindowTest, ChoosingTncResetsTheSerialOptionsWhateverWasStored) {
+    fx.settings.values["ComPort3"] = "/dev/null-topband-test";  // never a real port
+    fx.ui.messageAnswers.push_back(MessageAnswer::Yes);
+    PacketSpotfrm& window = openSpotting(kTncSettings);
+    window.List1.setCurrentRow(2);  // Telnet closes the TNC
+    window.List1.setCurrentRow(1);
+    EXPECT_TRUE(window.optBaud96.isChecked());
+    EXPECT_TRUE(window.optParityNone.isChecked());
+    EXPECT_TRUE(window.optData8.isChecked());
+    EXPECT_TRUE(window.optStop1.isChecked());
+    EXPECT_TRUE(window.Option3.isChecked());
+    EXPECT_EQ(window.txtHex.text(), QStringLiteral("03"));
+    EXPECT_EQ(window.Label6.text(), QStringLiteral("Send text  (Ctrl C or Esc for TNC Command mode):"));
+    EXPECT_TRUE(window.fraPort.isEnabled());
+}
+
+TEST_F(SpottingWindowTest, DoneWritesTheSettingsFileAndSwitchesTheSpotAreaOn) {
+    PacketSpotfrm& window = openSpotting(kEngineSettings);
+    window.OptList.setChecked(true);
+    window.cmdDone_Click();
+    EXPECT_EQ(work.read("PackSpot.txt"),
+              "\"9600\"\r\n\"N\"\r\n\"8\"\r\n\"1\"\r\n1\r\n\"N\"\r\n\"AGW Packet Engine\"\r\n0\r\n3\r\n0\r\n#TRUE#\r\n"
+              "\"03\"\r\n\"\"\r\n\"\"\r\n");
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(form.txtDX->isVisible());
+}
+
+TEST_F(SpottingWindowTest, AStoredTncIsOpenedAtOnceAndItsLinesBecomeSpots) {
+    FakeTnc tnc;
+    fx.settings.values["ComPort3"] = tnc.device();
+    PacketSpotfrm& window = openSpotting(kTncSettings);
+    ASSERT_TRUE(window.listening());
+    EXPECT_TRUE(window.optBaud48.isChecked());
+    EXPECT_TRUE(window.Option2.isChecked());
+    // A line split across two polls, then the same line again within the display's last 800
+    // characters, then one with LF only.
+    const std::string spot = "DX de K1TTT:      1825.0  N1NEW        CW                             2201Z\r\n";
+    tnc.send(spot.substr(0, 30));
+    poll(window);
+    tnc.send(spot.substr(30));
+    poll(window);
+    tnc.send(spot + "DX de W3LPL:      1831.5  VE3XYZ       CW                             2202Z\n");
+    poll(window);
+    ASSERT_EQ(form.txtDX->topLevelItemCount(), 2);
+    EXPECT_EQ(form.txtDX->topLevelItem(0)->text(0), QStringLiteral("VE3XYZ"));
+    EXPECT_EQ(form.txtDX->topLevelItem(1)->text(0), QStringLiteral("N1NEW"));
+    EXPECT_EQ(form.txtDX->topLevelItem(1)->text(1), QStringLiteral("1.825"));
+    EXPECT_EQ(window.trafficText().find("N1NEW"), window.trafficText().rfind("N1NEW"));
+}
+
+TEST_F(SpottingWindowTest, EscSendsTheTncCommandCharacterAndEnterSendsTheLineWithCr) {
+    FakeTnc tnc;
+    fx.settings.values["ComPort3"] = tnc.device();
+    PacketSpotfrm& window = openSpotting(kTncSettings);
+    window.show();
+    window.chkDX.setChecked(true);
+    QTest::keyClick(&window.txtSent, Qt::Key_Escape);
+    EXPECT_EQ(tnc.received(), "\x1B");
+    EXPECT_FALSE(window.chkDX.isChecked());
+    typeInSendBox(window, "CONNECT W1AW");
+    QTest::keyClick(&window.txtSent, Qt::Key_Return);
+    EXPECT_EQ(tnc.received(), "CONNECT W1AW\r");
+    EXPECT_TRUE(window.txtSent.text().isEmpty());
+}
+
+TEST_F(SpottingWindowTest, ChangingASerialOptionClosesTheOpenTnc) {
+    FakeTnc tnc;
+    fx.settings.values["ComPort3"] = tnc.device();
+    PacketSpotfrm& window = openSpotting(kTncSettings);
+    ASSERT_TRUE(window.listening());
+    QTest::mouseClick(&window.optBaud192, Qt::LeftButton);
+    EXPECT_FALSE(window.listening());
+    EXPECT_NE(window.trafficText().find("** Port Closed **"), std::string::npos);
+}
+
+TEST_F(SpottingWindowTest, AMissingTncPortIsReportedAndClosed) {
+    fx.settings.values["ComPort3"] = work.file("no-such-tty");
+    PacketSpotfrm& window = openSpotting(kTncSettings);
+    EXPECT_FALSE(window.listening());
+    ASSERT_FALSE(fx.ui.messages.empty());
+    EXPECT_EQ(fx.ui.messages.back().title, "Invalid Comm Settings.");
+    EXPECT_NE(window.trafficText().find("** Unable to open TNC Serial Port **"), std::string::npos);
+}
+
+TEST_F(SpottingWindowTest, PacketEngineCommandsBecomeFrames) {
+    PacketSpotfrm& window = openSpotting(kEngineSettings);
+    window.show();
+    EXPECT_EQ(engine.startedAs, "W1XYZ");
+    struct Case {
+        const char* typed;
+        std::vector<SentFrame> frames;
+    };
+    const Case cases[] = {
+        {":c k1abc", {{"K1ABC", "", 'c'}, {"K1ABC", "", 'P'}}},
+        {":D", {}},  // nobody connected
+        {":X", {}},
+        {"hello", {}},  // data goes only to a connected station
+    };
+    for (const Case& c : cases) {
+        engine.sent.clear();
+        typeInSendBox(window, c.typed);
+        QTest::keyClick(&window.txtSent, Qt::Key_Return);
+        EXPECT_EQ(engine.sent, c.frames) << c.typed;
+    }
+    typeInSendBox(window, ":C");
+    QTest::keyClick(&window.txtSent, Qt::Key_Return);
+    EXPECT_EQ(fx.ui.messages.back().title, "Call sign Required");
+}
+
+TEST_F(SpottingWindowTest, EngineLinkFramesSetTheCaptionAndConnectedDataIsSent) {
+    PacketSpotfrm& window = openSpotting(kEngineSettings);
+    window.show();
+    AgwFrame link;
+    link.kind = 'c';
+    link.callFrom = "K1TTT";
+    link.data = "*** CONNECTED With Station K1TTT\r";
+    engine.arriving.push_back(link);
+    poll(window);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("DX Spotting Setup - Connected to K1TTT"));
+    typeInSendBox(window, "SH/DX");
+    QTest::keyClick(&window.txtSent, Qt::Key_Return);
+    ASSERT_FALSE(engine.sent.empty());
+    EXPECT_EQ(engine.sent.back(), (SentFrame{"K1TTT", "SH/DX\r", 'D'}));
+    // Esc in the send box types a colon.
+    QTest::keyClick(&window.txtSent, Qt::Key_Escape);
+    EXPECT_EQ(window.txtSent.text(), QStringLiteral(":"));
+    window.txtSent.clear();
+    AgwFrame down = link;
+    down.kind = 'd';
+    engine.arriving.push_back(down);
+    poll(window);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("DX Spotting Setup"));
+    EXPECT_TRUE(window.connectedCall().empty());
+}
+
+TEST_F(SpottingWindowTest, ALongTypedLineGoesToTheConnectedStationAtAWordEnd) {
+    PacketSpotfrm& window = openSpotting(kEngineSettings);
+    window.show();
+    AgwFrame link;
+    link.kind = 'c';
+    link.callFrom = "K1TTT";
+    engine.arriving.push_back(link);
+    poll(window);
+    const std::string words(71, 'A');
+    typeInSendBox(window, words.c_str());
+    EXPECT_TRUE(engine.sent.empty());
+    QTest::keyClick(&window.txtSent, Qt::Key_Space);
+    ASSERT_EQ(engine.sent.size(), 1u);
+    EXPECT_EQ(engine.sent[0].data, words + "\r");
+    EXPECT_TRUE(window.txtSent.text().isEmpty());
+}
+
+TEST_F(SpottingWindowTest, AnUnreachableEngineIsReportedWithWhereToGetOne) {
+    engine.reachable = false;
+    PacketSpotfrm& window = openSpotting(kEngineSettings);
+    EXPECT_FALSE(window.listening());
+    ASSERT_FALSE(fx.ui.messages.empty());
+    EXPECT_EQ(fx.ui.messages.back().title, "Unable to connect to the AGW Packet Engine.");
+    EXPECT_NE(fx.ui.messages.back().text.find("https://"), std::string::npos);
+    EXPECT_FALSE(window.Timer1.isActive());
+}
+
+TEST_F(SpottingWindowTest, ClosePortDisconnectsTheConnectedStationAndEndsTheEngineLink) {
+    PacketSpotfrm& window = openSpotting(kEngineSettings);
+    AgwFrame link;
+    link.kind = 'c';
+    link.callFrom = "K1TTT";
+    engine.arriving.push_back(link);
+    poll(window);
+    engine.sent.clear();
+    window.Command2_Click();
+    EXPECT_EQ(engine.sent, (std::vector<SentFrame>{{"K1TTT", "", 'd'}}));
+    EXPECT_EQ(engine.closes, 1);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("DX Spotting Setup"));
+    // Closed, a second Close Port does nothing at all.
+    const std::string traffic = window.trafficText();
+    window.Command2_Click();
+    EXPECT_EQ(window.trafficText(), traffic);
+    EXPECT_EQ(engine.closes, 1);
+}
+
+TEST_F(SpottingWindowTest, SpotLastSelectsTheFrequencyWords) {
+    PacketSpotfrm& window = openSpotting(kEngineSettings);
+    window.show();
+    window.Command3_Click();
+    EXPECT_EQ(window.txtSent.text(), QStringLiteral("DX Frequency in kHz "));
+    EXPECT_EQ(window.txtSent.selectedText(), QStringLiteral("Frequency in kHz"));
+    QTest::keyClicks(&window.txtSent, QStringLiteral("1825.5"));
+    EXPECT_EQ(window.txtSent.text(), QStringLiteral("DX 1825.5 "));
+}
+
+TEST_F(SpottingWindowTest, TheSendBoxTakesPrintableAsciiOnlyHoweverTextArrives) {
+    PacketSpotfrm& window = openSpotting(kEngineSettings);
+    window.txtSent.setText(QStringLiteral("SH/DX\tcafé\n160"));
+    EXPECT_EQ(window.txtSent.text(), QStringLiteral("SH/DXcaf160"));
+}
+
+TEST_F(SpottingWindowTest, AfterDoneTheKeysGoToTheCallFieldAgain) {
+    PacketSpotfrm& window = openSpotting(kEngineSettings);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    window.cmdDone_Click();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("k1abc"));
+    EXPECT_EQ(form.txtCall->text(), QStringLiteral("K1ABC"));
+}
+
+}  // namespace
+}  // namespace topband::testing

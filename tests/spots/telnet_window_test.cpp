@@ -1,0 +1,115 @@
+// The spotting window on a DX cluster: a loopback cluster sends recorded traffic in small,
+// uneven pieces to the real main window, as a busy node does over a slow link.
+#include <QLabel>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "spots/packet_spot_window.h"
+#include "tests/mainwin/main_window_fixture.h"
+#include "tests/spots/cluster_server.h"
+
+namespace topband::testing {
+namespace {
+
+std::string telnetSettings(int port) {
+    return "\"9600\"\r\n\"N\"\r\n\"8\"\r\n\"1\"\r\n1\r\n\"N\"\r\n\"Telnet\"\r\n0\r\n3\r\n0\r\n#TRUE#\r\n\"03\"\r\n\"" +
+           std::to_string(port) + "\"\r\n\"127.0.0.1\"\r\n";
+}
+
+class TelnetWindowTest : public MainWindowTest {
+protected:
+    PacketSpotfrm& openOnCluster(int port) {
+        work.write("PackSpot.txt", telnetSettings(port));
+        openOn("");
+        form.mnuDXSpotting_Click();
+        return *form.spottingWindow();
+    }
+    void typeAndSend(PacketSpotfrm& window, const char* text) {
+        QTest::keyClicks(&window.txtSent, QString::fromLatin1(text));
+        QTest::keyClick(&window.txtSent, Qt::Key_Return);
+    }
+    // The row of the spot list whose call is `call`; -1 when none.
+    int rowOf(const char* call) const {
+        for (int row = 0; row < form.txtDX->topLevelItemCount(); ++row)
+            if (form.txtDX->topLevelItem(row)->text(0) == QString::fromLatin1(call)) return row;
+        return -1;
+    }
+
+    ClusterServer cluster;
+};
+
+TEST_F(TelnetWindowTest, RecordedTrafficInSmallPiecesGivesEverySpotWithItsFrequencyAndCountry) {
+    cluster.setGreeting("login: ");
+    PacketSpotfrm& window = openOnCluster(cluster.port());
+    window.show();
+    ASSERT_TRUE(waitUntil([&] { return window.trafficText().find("login: ") != std::string::npos; }));
+    typeAndSend(window, "W1XYZ");
+    ASSERT_TRUE(waitUntil([&] { return !cluster.received().empty() && cluster.received()[0] == "W1XYZ\r\n"; }));
+
+    // The cluster echoes the call and greets, as the recorded DXSpider log-in does.
+    std::string traffic = "W1XYZ\r\nHello Joe Bloggs, this is MY1CALL-2 in London, England\r\n" +
+                          clusterRecording("dxclparser_test_lines.txt") +
+                          clusterRecording("pyhamtools_test_lines.txt") + clusterRecording("pydxs_test_lines.txt") +
+                          clusterRecording("tlf_test_wwv_lines.txt");
+    traffic += "DX de K1TTT:      1822.0  W1XYZ        CQ TEST                        2205Z\r\n";
+    cluster.send(traffic, {1, 7, 13, 64, 5, 200, 2});
+    ASSERT_TRUE(waitUntil([&] { return form.txtDX->topLevelItemCount() == 20; }))
+        << form.txtDX->topLevelItemCount() << " rows";
+
+    struct Expected {
+        const char* call;
+        const char* megahertz;
+        const char* country;
+    };
+    const Expected spots[] = {
+        {"ON7PQ", "1.8165", "Belgium"},          {"OH5Z", "3.78", "Finland"},
+        {"3B9FR", "14.025", "Rodriguez Island"}, {"DL7VTX/B", "10368.887", "Fed. Rep. of Germany"},
+        {"XE1TNC", "14.0223", "Mexico"},
+    };
+    for (const Expected& spot : spots) {
+        const int row = rowOf(spot.call);
+        ASSERT_GE(row, 0) << spot.call;
+        const QTreeWidgetItem& item = *form.txtDX->topLevelItem(row);
+        EXPECT_EQ(item.text(1), QString::fromLatin1(spot.megahertz)) << spot.call;
+        EXPECT_EQ(item.text(2), QString::fromLatin1(spot.country)) << spot.call;
+    }
+    EXPECT_EQ(form.txtDX->topLevelItem(0)->text(0), QStringLiteral("W1XYZ"));
+    EXPECT_EQ(form.lblDialog->text(), QStringLiteral("You've been spotted! "));
+    EXPECT_TRUE(form.lblDupe->text().startsWith(QStringLiteral("You've been spotted!  de K1TTT:")));
+    // "List DX Only" was stored but starts clear: the bulletins and announcements are shown.
+    const std::string shown = window.trafficText();
+    EXPECT_NE(shown.find("WWV de VE7CC <21>:   SFI=70"), std::string::npos);
+    EXPECT_NE(shown.find("To ALL de EA8CEN-9: carnaval de tenerife ea8urt"), std::string::npos);
+    EXPECT_EQ(shown.find('\a'), std::string::npos);
+}
+
+TEST_F(TelnetWindowTest, ARefusedConnectionShowsItsErrorAndClosesThePort) {
+    PacketSpotfrm& window = openOnCluster(unusedPort());
+    ASSERT_TRUE(waitUntil([&] { return !window.listening(); }));
+    EXPECT_NE(window.trafficText().find("ERROR: Connection is forcefully rejected."), std::string::npos);
+    EXPECT_NE(window.trafficText().find("** Port Closed **"), std::string::npos);
+    EXPECT_GE(fx.ui.beeps, 1);
+}
+
+TEST_F(TelnetWindowTest, TextTypedBeforeTheConnectionIsUpIsRefusedWithAMessage) {
+    cluster.stopListening();
+    const int port = cluster.port();
+    PacketSpotfrm& window = openOnCluster(port);
+    window.show();
+    typeAndSend(window, "SH/DX");
+    EXPECT_NE(window.trafficText().find("**  Connection not yet established.  Please wait a moment and try again."),
+              std::string::npos);
+}
+
+TEST_F(TelnetWindowTest, ALostConnectionIsSaidOnTheMainWindowAndTheSourceStaysOpen) {
+    PacketSpotfrm& window = openOnCluster(cluster.port());
+    ASSERT_TRUE(waitUntil([&] { return cluster.hasClient(); }));
+    cluster.resetClient();
+    ASSERT_TRUE(waitUntil([&] { return form.lblDialog->text().contains(QStringLiteral("lost")); }))
+        << stdText(form.lblDialog->text());
+    EXPECT_TRUE(window.listening());
+    EXPECT_NE(window.trafficText().find("lost"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace topband::testing
