@@ -72,9 +72,11 @@ void PacketSpotfrm::OpenTelnet() {
         scheduleTrafficRefresh();
     };
     Winsock1_->onError = [this](int code) { Winsock1_Error(code); };
+    // The traffic display says why and when the next try comes; the message line, which the
+    // operator sees while logging, only that the spots have stopped.
     Winsock1_->onLost = [this](const std::string& why) {
         appendTraffic("\r\n** " + why + " **\r\n");
-        link_.showMessage(why, true);
+        link_.showMessage("DX cluster connection lost: reconnecting.", true);
         services_.ui.beep();
     };
     Winsock1_->onReconnected = [this] {

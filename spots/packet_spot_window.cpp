@@ -148,7 +148,7 @@ void PacketSpotfrm::setUpFields() {
     Label4.setFont(bold);
     Label4.setStyleSheet(QStringLiteral("color: #006000;"));
     txtUnProcessed.setReadOnly(true);
-    txtUnProcessed.setLineWrapMode(QPlainTextEdit::NoWrap);
+    txtUnProcessed.setLineWrapMode(QPlainTextEdit::WidgetWidth);
     txtUnProcessed.setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     txtUnProcessed.setAccessibleName(QStringLiteral("Spot source traffic"));
     txtSent.setAccessibleName(QStringLiteral("Text to send to the spot source"));
@@ -165,7 +165,11 @@ void PacketSpotfrm::setUpFields() {
     filterFieldText(txtTelnetPort, digit);
     filterFieldText(txtHex, hexDigit);
     chkConvToHex.setEnabled(false);
+    OptBand.setChecked(true);
     Label4.hide();
+    // The keys go from the source to its fields and the send box; the serial settings come last.
+    QWidget* order[] = {&List1, &txtTelnetHost, &txtTelnetPort, &txtHex, &txtSent, &OptBand, &OptList, &chkDX};
+    for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
     for (const char* source : kSpotSources) List1.addItem(QString::fromLatin1(source));
     // The buttons take the focus from the mouse only, so that the keys stay in the send box.
     for (QPushButton* button : {&Command1, &Command2, &Command3, &cmdDone}) button->setFocusPolicy(Qt::ClickFocus);
