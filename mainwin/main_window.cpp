@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include "mainwin/window_size_menu.h"
 #include "core/file_names.h"
@@ -264,7 +265,7 @@ void Form1::mnuRestore_Click() {
 }
 
 void Form1::PercentResize() {
-    if (!percentResize(*layout_, services_.screen, state_.prefs.FormSizePercent)) {
+    if (!percentResize(*layout_, services_.screen, state_.prefs.FormSizePercent, txtDX)) {
         state_.prefs.FormSizePercent = 100;
         savepref();
     }

@@ -159,13 +159,13 @@ void Form1::placeSpotArea() {
     // The line across the middle; a label centred on either end still lies on the strip.
     const double lineY = top + height / 2;
     const double room = height / 2 - kLineGap;
+    const double labelHeight = std::min(kSpotLabelHeight, room);
     strip_ = {kAreaLeft + kSpotLabelWidth / 2,
               kAreaLeft + kAreaWidth - kSpotLabelWidth / 2,
-              0,
+              lineY - kLineGap - labelHeight,
               kSpotLabelWidth,
-              std::min(kSpotLabelHeight, room),
+              labelHeight,
               kSpotFont};
-    strip_.labelTop = lineY - kLineGap - strip_.labelHeight;
     form.placeLine(*LineDX, strip_.x1, lineY, strip_.x2, lineY);
     for (std::size_t k = 0; k < lblFreqSpot.size(); ++k) {
         const double centre = strip_.x1 + static_cast<double>(k) / 4 * (strip_.x2 - strip_.x1);

@@ -13,6 +13,8 @@
 #include "cw/cw_strings_window.h"
 #include "cw/cw_window.h"
 #include "cw/winkey_window.h"
+#include "spots/packet_spot_window.h"
+#include "spots/spectrum_map_window.h"
 #include "tests/cw/keying_probe.h"
 #include "tests/mainwin/main_window_fixture.h"
 
@@ -373,10 +375,26 @@ TEST_F(CwKeysTest, CtrlKeysShowTheCwWindowAndTheMessageList) {
     EXPECT_EQ(textOf(*list.lblCWString[9]), "QRL?");
     EXPECT_EQ(textOf(*list.lblCWString[11]), "Keyboard");
     EXPECT_EQ(textOf(*list.Label1[11]), "F12");
-    // The Ctrl keys of windows to come do nothing, and none reaches the field.
+    // Ctrl+B shows the band-map window and Ctrl+D the spotting window; the Ctrl keys of
+    // windows to come do nothing, and none reaches the field.
     QApplication::setActiveWindow(&form);
     form.txtCall->setFocus();
-    for (Qt::Key key : {Qt::Key_B, Qt::Key_D, Qt::Key_F, Qt::Key_R}) press(key, Qt::ControlModifier);
+    bool bandMapShown = false;
+    testing::whenModalOpens([&](QWidget& modal) {
+        bandMapShown = dynamic_cast<SpectrumMap*>(&modal) != nullptr;
+        modal.close();
+    });
+    press(Qt::Key_B, Qt::ControlModifier);
+    EXPECT_TRUE(bandMapShown);
+    QApplication::setActiveWindow(&form);
+    form.txtCall->setFocus();
+    press(Qt::Key_D, Qt::ControlModifier);
+    ASSERT_NE(form.spottingWindow(), nullptr);
+    EXPECT_TRUE(form.spottingWindow()->isVisible());
+    form.spottingWindow()->hide();
+    QApplication::setActiveWindow(&form);
+    form.txtCall->setFocus();
+    for (Qt::Key key : {Qt::Key_F, Qt::Key_R}) press(key, Qt::ControlModifier);
     EXPECT_EQ(textOf(*form.txtCall), "K1ABC");
 }
 
