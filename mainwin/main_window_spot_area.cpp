@@ -44,6 +44,8 @@ void Form1::createSpotArea() {
     txtDX->setRootIsDecorated(false);
     txtDX->setUniformRowHeights(true);
     txtDX->setAllColumnsShowFocus(true);
+    // The area is a few rows high: a scroll bar across it would take one of them.
+    txtDX->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QStringList headings;
     std::vector<double> widths;
     for (const SpotListColumn& column : kSpotListColumns) {
