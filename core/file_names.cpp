@@ -12,6 +12,17 @@ std::string pathInFolder(const Files& files, const std::string& folder, const st
     return exact;
 }
 
+IoResult replaceFileKeepingOneCase(Files& files, const std::string& folder, const std::string& name,
+                                   const std::string& content) {
+    if (auto written = files.replaceAtomically(joinPath(folder, name), content); !written) return written;
+    for (const std::string& entry : files.list(folder)) {
+        if (entry == name || !equalsIgnoringCase(entry, name)) continue;
+        if (auto removed = files.removeFile(joinPath(folder, entry)); !removed)
+            return IoResult::failure(removed.error + " (the old " + entry + " could not be removed)");
+    }
+    return {};
+}
+
 std::string firstFileInFolders(const Files& files, const std::vector<std::string>& folders, const std::string& name) {
     for (const std::string& folder : folders) {
         if (folder.empty()) continue;

@@ -91,16 +91,7 @@ bool loadCwSettings(const Files& files, const std::string& folder, CwSettings& s
 IoResult writeCwSettings(Files& files, const std::string& folder, const CwSettings& settings) {
     const auto content = formatCwSettings(settings);
     if (!content) return IoResult::failure("A CW setting holds a double quote or a line break");
-    if (auto written = files.replaceAtomically(joinPath(folder, kCwSettingsFileName), *content); !written)
-        return written;
-    // The new file is in place first: a failed removal leaves the old copy, which the exact
-    // name is read before.
-    for (const std::string& entry : files.list(folder)) {
-        if (entry == kCwSettingsFileName || !equalsIgnoringCase(entry, kCwSettingsFileName)) continue;
-        if (auto removed = files.removeFile(joinPath(folder, entry)); !removed)
-            return IoResult::failure(removed.error + " (the old " + entry + " could not be removed)");
-    }
-    return {};
+    return replaceFileKeepingOneCase(files, folder, kCwSettingsFileName, *content);
 }
 
 }  // namespace topband

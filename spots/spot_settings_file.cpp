@@ -132,15 +132,7 @@ std::optional<SpotSettings> loadSpotSettings(const Files& files, const std::stri
 IoResult writeSpotSettings(Files& files, const std::string& folder, const SpotSettings& settings) {
     const auto content = formatSpotSettings(settings);
     if (!content) return IoResult::failure("A spotting setting is too long or holds a double quote or a line break");
-    if (auto written = files.replaceAtomically(joinPath(folder, kSpotSettingsFileName), *content); !written)
-        return written;
-    // The new file is in place first: a failed removal leaves the old copy beside it.
-    for (const std::string& entry : files.list(folder)) {
-        if (entry == kSpotSettingsFileName || !equalsIgnoringCase(entry, kSpotSettingsFileName)) continue;
-        if (auto removed = files.removeFile(joinPath(folder, entry)); !removed)
-            return IoResult::failure(removed.error + " (the old " + entry + " could not be removed)");
-    }
-    return {};
+    return replaceFileKeepingOneCase(files, folder, kSpotSettingsFileName, *content);
 }
 
 std::string commSettingsText(const SpotSettings& s) {
