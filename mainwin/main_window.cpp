@@ -16,7 +16,7 @@
 #include "cw/cw_strings_window.h"
 #include "cw/cw_window.h"
 #include "spots/packet_spot_window.h"
-#include "spots/spectrum_map_window.h"
+#include "spots/band_map_window.h"
 #include "mainwin/log_archive.h"
 #include "mainwin/log_store.h"
 #include "mainwin/preferences_file.h"

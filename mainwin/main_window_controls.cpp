@@ -9,6 +9,7 @@
 
 #include "mainwin/main_window.h"
 #include "mainwin/recent_contacts_columns.h"
+#include "window/list_columns.h"
 
 namespace topband {
 namespace {
@@ -211,16 +212,7 @@ void Form1::createControls() {
     d.place(*ListView1, 120, 5000, 6300, 2080, kTextFont);
 }
 
-void Form1::createListColumns() {
-    QStringList headings;
-    std::vector<double> widths;
-    for (const ListColumn& column : kRecentContactColumns) {
-        headings << QString::fromLatin1(column.heading);
-        widths.push_back(column.designWidth);
-    }
-    ListView1->setHeaderLabels(headings);
-    layout_->setColumnWidths(*ListView1, widths);
-}
+void Form1::createListColumns() { setUpColumns(*ListView1, *layout_, kRecentContactColumns); }
 
 void Form1::FitCountryList() {
     const QRect list = List1->geometry();

@@ -11,9 +11,10 @@
 
 #include "core/number_text.h"
 #include "mainwin/main_window.h"
-#include "spots/spectrum_map_window.h"
+#include "spots/band_map_window.h"
 #include "spots/spot_label.h"
 #include "spots/spot_list.h"
+#include "window/list_columns.h"
 #include "window/qt_text.h"
 
 namespace topband {
@@ -46,19 +47,12 @@ void Form1::createSpotArea() {
     txtDX->setAllColumnsShowFocus(true);
     // The area is a few rows high: a scroll bar across it would take one of them.
     txtDX->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QStringList headings;
-    std::vector<double> widths;
-    for (const SpotListColumn& column : kSpotListColumns) {
-        headings << QString::fromLatin1(column.heading);
-        widths.push_back(column.designWidth);
-    }
-    txtDX->setHeaderLabels(headings);
+    setUpColumns(*txtDX, *layout_, kSpotListColumns);
     for (int c = 0; c < static_cast<int>(kSpotListColumns.size()); ++c) {
         const SpotListColumn& column = kSpotListColumns[at(c)];
         if (column.rightAligned) txtDX->headerItem()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
         txtDX->setColumnHidden(c, column.designWidth == 0);
     }
-    layout_->setColumnWidths(*txtDX, widths);
 
     lblDX = new QLabel(panel);
     styleStrip(*lblDX, QStringLiteral("160 m band map"));

@@ -9,7 +9,7 @@
 #include "core/number_text.h"
 #include "mainwin/main_window.h"
 #include "spots/band_map.h"
-#include "spots/spectrum_map_window.h"
+#include "spots/band_map_window.h"
 #include "spots/spot_intake.h"
 #include "spots/spot_label.h"
 #include "window/qt_text.h"

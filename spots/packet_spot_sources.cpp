@@ -43,7 +43,7 @@ void PacketSpotfrm::OpenTncPort() {
     comComm1_->close();
     SerialSettings settings;
     std::string error;
-    if (!parseSerialSettings(CommSettings, settings)) error = "the settings " + CommSettings + " are not valid";
+    if (!parseSerialSettings(CommSettings(), settings)) error = "the settings " + CommSettings() + " are not valid";
     const Handshake handshakes[] = {Handshake::None, Handshake::XonXoff, Handshake::RtsCts,
                                     Handshake::RtsCtsAndXonXoff};
     settings.handshake = handshakes[std::clamp<int>(HandshakeMode, 1, 4) - 1];

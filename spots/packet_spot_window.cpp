@@ -43,21 +43,6 @@ char16_t hexDigit(char16_t c) {
     return digit(c) != 0 || (c >= 'A' && c <= 'F') ? c : 0;
 }
 
-// The options of a group with the value each stands for.
-template <std::size_t N>
-using OptionValues = std::array<std::pair<QRadioButton*, const char*>, N>;
-
-template <std::size_t N>
-void tickOptionOf(const OptionValues<N>& options, const std::string& value) {
-    for (const auto& [option, stands] : options) option->setChecked(value == stands);
-}
-
-template <std::size_t N>
-void readTickedOption(const OptionValues<N>& options, std::string& value) {
-    for (const auto& [option, stands] : options)
-        if (option->isChecked()) value = stands;
-}
-
 }  // namespace
 
 PacketSpotfrm::PacketSpotfrm(AppState& state, Services& services, SpotDevices devices, SpottingLink link,
@@ -188,11 +173,10 @@ void PacketSpotfrm::connectControls() {
     connect(&trafficRefresh_, &QTimer::timeout, this, [this] { refreshTraffic(); });
     connect(&txtSent, &QLineEdit::textChanged, this, [this] { txtSent_Change(); });
     keys_->attach(txtSent, [this](int& keyAscii) { txtSent_KeyPress(keyAscii); });
-    std::vector<QRadioButton*> serialOptions{&optBaud12,   &optBaud24,    &optBaud48,     &optBaud96,     &optBaud144,
-                                             &optBaud192,  &optParityOdd, &optParityNone, &optParityEven, &optData7,
-                                             &optData8,    &optStop1,     &optStop2,      &optPowerNone,  &optPowerRTS,
-                                             &optPowerDTR, &Option1,      &Option2,       &Option3,       &Option4};
-    serialOptions.insert(serialOptions.end(), optComm.begin(), optComm.end());
+    std::vector<QRadioButton*> serialOptions(optComm.begin(), optComm.end());
+    serialOptions.insert(serialOptions.end(), handshakeOptions.begin(), handshakeOptions.end());
+    for (const OptionGroup& group : textOptionGroups())
+        for (const auto& [option, stands] : group.options) serialOptions.push_back(option);
     for (QRadioButton* option : serialOptions)
         connect(option, &QRadioButton::clicked, this, [this] { optionClicked(); });
     windowKeys_ = std::make_unique<EventHook>([this](QObject*, QEvent* event) {
@@ -228,6 +212,22 @@ void PacketSpotfrm::LoadSpotSettings() {
     if (SpotSource != "None") Command1_Click();
 }
 
+std::vector<PacketSpotfrm::OptionGroup> PacketSpotfrm::textOptionGroups() {
+    return {
+        {{{&optBaud12, "1200"},
+          {&optBaud24, "2400"},
+          {&optBaud48, "4800"},
+          {&optBaud96, "9600"},
+          {&optBaud144, "14400"},
+          {&optBaud192, "19200"}},
+         &BaudText},
+        {{{&optParityOdd, "O"}, {&optParityNone, "N"}, {&optParityEven, "E"}}, &ParityText},
+        {{{&optData7, "7"}, {&optData8, "8"}}, &DataBitsText},
+        {{{&optStop1, "1"}, {&optStop2, "2"}}, &StopBitsText},
+        {{{&optPowerNone, "N"}, {&optPowerRTS, "R"}, {&optPowerDTR, "D"}}, &PowerLine},
+    };
+}
+
 void PacketSpotfrm::showSettings(const SpotSettings& s) {
     BaudText = s.BaudText;
     ParityText = s.ParityText;
@@ -237,7 +237,6 @@ void PacketSpotfrm::showSettings(const SpotSettings& s) {
     PowerLine = s.PowerLine;
     SpotSource = s.SpotSource;
     HandshakeMode = s.HandshakeMode;
-    CommSettings = commSettingsText(s);
     chkConvToHex.setChecked(s.convertToHex);
     OptList.setChecked(s.listOption);
     OptBand.setChecked(!s.listOption);
@@ -247,19 +246,9 @@ void PacketSpotfrm::showSettings(const SpotSettings& s) {
     for (int row = 0; row < List1.count(); ++row)
         if (stdText(List1.item(row)->text()) == SpotSource) List1.setCurrentRow(row);
     optComm.at(static_cast<std::size_t>(CommPortNumber - 1))->setChecked(true);
-    tickOptionOf(OptionValues<6>{{{&optBaud12, "1200"},
-                                  {&optBaud24, "2400"},
-                                  {&optBaud48, "4800"},
-                                  {&optBaud96, "9600"},
-                                  {&optBaud144, "14400"},
-                                  {&optBaud192, "19200"}}},
-                 BaudText);
-    tickOptionOf(OptionValues<3>{{{&optParityOdd, "O"}, {&optParityNone, "N"}, {&optParityEven, "E"}}}, ParityText);
-    tickOptionOf(OptionValues<2>{{{&optData7, "7"}, {&optData8, "8"}}}, DataBitsText);
-    tickOptionOf(OptionValues<2>{{{&optStop1, "1"}, {&optStop2, "2"}}}, StopBitsText);
-    tickOptionOf(OptionValues<3>{{{&optPowerNone, "N"}, {&optPowerRTS, "R"}, {&optPowerDTR, "D"}}}, PowerLine);
-    const std::array<QRadioButton*, 4> handshakes{&Option1, &Option2, &Option3, &Option4};
-    for (std::size_t i = 0; i < handshakes.size(); ++i) handshakes[i]->setChecked(i + 1 == HandshakeMode);
+    for (const OptionGroup& group : textOptionGroups())
+        for (const auto& [option, stands] : group.options) option->setChecked(*group.value == stands);
+    for (std::size_t i = 0; i < handshakeOptions.size(); ++i) handshakeOptions[i]->setChecked(i + 1 == HandshakeMode);
 }
 
 void PacketSpotfrm::SaveSpotSettings() {
@@ -287,27 +276,22 @@ void PacketSpotfrm::ReadSerialOptions() {
     if (SpotSource == "None") return;
     for (std::size_t i = 0; i < optComm.size(); ++i)
         if (optComm[i]->isChecked()) CommPortNumber = static_cast<std::uint8_t>(i + 1);
-    readTickedOption(OptionValues<6>{{{&optBaud12, "1200"},
-                                      {&optBaud24, "2400"},
-                                      {&optBaud48, "4800"},
-                                      {&optBaud96, "9600"},
-                                      {&optBaud144, "14400"},
-                                      {&optBaud192, "19200"}}},
-                     BaudText);
-    readTickedOption(OptionValues<3>{{{&optParityOdd, "O"}, {&optParityNone, "N"}, {&optParityEven, "E"}}}, ParityText);
-    readTickedOption(OptionValues<2>{{{&optData7, "7"}, {&optData8, "8"}}}, DataBitsText);
-    readTickedOption(OptionValues<2>{{{&optStop1, "1"}, {&optStop2, "2"}}}, StopBitsText);
-    readTickedOption(OptionValues<3>{{{&optPowerNone, "N"}, {&optPowerRTS, "R"}, {&optPowerDTR, "D"}}}, PowerLine);
-    const std::array<QRadioButton*, 4> handshakes{&Option1, &Option2, &Option3, &Option4};
-    for (std::size_t i = 0; i < handshakes.size(); ++i)
-        if (handshakes[i]->isChecked()) HandshakeMode = static_cast<std::uint8_t>(i + 1);
+    // A group with nothing ticked keeps its value.
+    for (const OptionGroup& group : textOptionGroups())
+        for (const auto& [option, stands] : group.options)
+            if (option->isChecked()) *group.value = stands;
+    for (std::size_t i = 0; i < handshakeOptions.size(); ++i)
+        if (handshakeOptions[i]->isChecked()) HandshakeMode = static_cast<std::uint8_t>(i + 1);
+    if (SpotSource == "TNC") OpenTncPort();
+}
+
+std::string PacketSpotfrm::CommSettings() const {
     SpotSettings serial;
     serial.BaudText = BaudText;
     serial.ParityText = ParityText;
     serial.DataBitsText = DataBitsText;
     serial.StopBitsText = StopBitsText;
-    CommSettings = commSettingsText(serial);
-    if (SpotSource == "TNC") OpenTncPort();
+    return commSettingsText(serial);
 }
 
 void PacketSpotfrm::List1_Click() {

@@ -18,6 +18,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/services.h"
 #include "spots/spot_devices.h"
@@ -117,6 +119,8 @@ public:
     QRadioButton Option2{QStringLiteral("Xon Xoff"), &Frame1};
     QRadioButton Option3{QStringLiteral("RTS"), &Frame1};
     QRadioButton Option4{QStringLiteral("RTS OnOff"), &Frame1};
+    // HandshakeMode 1..4 in order.
+    const std::array<QRadioButton*, 4> handshakeOptions{&Option1, &Option2, &Option3, &Option4};
 
     QPushButton Command1{QStringLiteral("Open Port"), this};
     QPushButton Command2{QStringLiteral("Close Port"), this};
@@ -149,6 +153,16 @@ private:
     void enableSourceOptions();
     void ShowSpottingHelp();
     void optionClicked();
+    // A group of serial options, each with the text it stands for, and the window-level value
+    // the group sets.
+    struct OptionGroup {
+        std::vector<std::pair<QRadioButton*, const char*>> options;
+        std::string* value;
+    };
+    // Baud, parity, data bits, stop bits and power; the port and handshaking go by number.
+    std::vector<OptionGroup> textOptionGroups();
+    // "9600,N,8,1" from the window-level values.
+    std::string CommSettings() const;
     void showSettings(const SpotSettings& settings);
     void setSendPrompt();
     void resetTncOptions();
@@ -195,7 +209,6 @@ private:
     std::string ParityText = "N";
     std::string DataBitsText = "8";
     std::string StopBitsText = "1";
-    std::string CommSettings;
     std::uint8_t CommPortNumber = 1;
     std::string PowerLine = "N";
     std::uint8_t HandshakeMode = 3;

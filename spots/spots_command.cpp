@@ -7,13 +7,13 @@
 #include <QEventLoop>
 #include <QSocketNotifier>
 #include <QTimer>
-#include <charconv>
 #include <chrono>
 #include <csignal>
 #include <memory>
 #include <ostream>
 
 #include "core/file_names.h"
+#include "core/number_text.h"
 #include "core/option_value.h"
 #include "core/prefix_file.h"
 #include "mainwin/lookup_command.h"
@@ -32,11 +32,8 @@ constexpr int kMaxSeconds = 2'000'000;  // keeps the time in milliseconds an int
 constexpr std::size_t kStdinChunk = 4096;
 
 std::optional<int> numberIn(const std::string& text, int low, int high) {
-    int number = 0;
-    const char* end = text.data() + text.size();
-    const auto [rest, failure] = std::from_chars(text.data(), end, number);
-    if (failure != std::errc() || rest != end || number < low || number > high) return std::nullopt;
-    return number;
+    const auto number = parseInteger(text, low, high);
+    return number ? std::optional<int>(static_cast<int>(*number)) : std::nullopt;
 }
 
 // "host:port", "[::1]:port".
@@ -190,7 +187,7 @@ int runSpots(const SpotsRequest& request, const Files& files, const std::string&
     TrafficDisplay display;  // not printed; it holds what the repeat test looks at
     SpotReceiver receiver(display, [&](const ReceivedSpot& spot) {
         const PostedSpot posted = postSpot(spots, station.prefixes, station.ownCall, spot.call, spot.frequencyText,
-                                           readSpotLine(spot.line).record, clock.localNow());
+                                           spot.record, clock.localNow());
         if (posted.ownCallAlert) out << "SPOTTED\t" << posted.record << "\n";
         if (posted.band)
             out << posted.call << '\t' << posted.mhzText << '\t' << posted.country << '\t' << posted.label << "\n";

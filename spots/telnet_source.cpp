@@ -13,8 +13,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using Ms = std::chrono::milliseconds;
 
-// The end of a line is all the prompt test needs; a line without a line end is kept this short.
-constexpr std::size_t kWatchedLineLength = 256;
+// What a cluster asks before it takes a call.
 constexpr std::array<std::string_view, 3> kLoginPrompts{"login:", "call:", "callsign:"};
 
 std::string wholeSeconds(Ms span) { return std::to_string((span.count() + 999) / 1000) + " s"; }
@@ -82,7 +81,7 @@ void TelnetSource::connected() {
     reconnected_ = again;
     loginSent_ = false;
     lastLine_.clear();
-    pendingLine_.clear();
+    arrivingLines_.clear();
     idleTimer_.start(timings_.idleLineEnd);
     if (again && onReconnected) onReconnected();
 }
@@ -92,8 +91,9 @@ void TelnetSource::arrived(std::string_view bytes) {
     lineEndSent_ = false;
     idleTimer_.start(timings_.idleLineEnd);
     watchForPrompt(bytes);
-    const bool prompted = !loginSent_ && (reconnected_ || loginOnFirst_) && !loginCall_.empty() &&
-                          endsWithPrompt(promptEnd(pendingLine_).empty() ? lastLine_ : pendingLine_);
+    const bool prompted =
+        !loginSent_ && (reconnected_ || loginOnFirst_) && !loginCall_.empty() &&
+        endsWithPrompt(promptEnd(arrivingLines_.pending()).empty() ? lastLine_ : arrivingLines_.pending());
     const std::weak_ptr<bool> alive = alive_;  // the receiver may close or drop this source
     if (onData) onData(bytes);
     if (alive.expired() || state_ != State::Connected || !prompted) return;
@@ -101,14 +101,7 @@ void TelnetSource::arrived(std::string_view bytes) {
 }
 
 void TelnetSource::watchForPrompt(std::string_view bytes) {
-    for (const char c : bytes) {
-        if (c == '\n') {
-            lastLine_ = std::exchange(pendingLine_, {});
-            continue;
-        }
-        if (pendingLine_.size() >= kWatchedLineLength) pendingLine_.erase(0, kWatchedLineLength / 2);
-        pendingLine_ += c;
-    }
+    for (std::string& line : arrivingLines_.take(bytes)) lastLine_ = std::move(line);
 }
 
 void TelnetSource::idleTimeout() {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/tcp_socket.h"
+#include "spots/line_splitter.h"
 
 namespace topband {
 
@@ -84,10 +85,10 @@ private:
     std::deque<std::chrono::steady_clock::time_point> attempts_;
     std::string loginCall_;
     bool loginOnFirst_ = false;
-    bool reconnected_ = false;  // this connection is a reconnection
-    bool loginSent_ = false;    // on this connection
-    std::string lastLine_;      // the last complete line that arrived
-    std::string pendingLine_;   // the line arriving (a prompt has no line end)
+    bool reconnected_ = false;    // this connection is a reconnection
+    bool loginSent_ = false;      // on this connection
+    std::string lastLine_;        // the last complete line that arrived
+    LineSplitter arrivingLines_;  // its pending text is the line arriving (a prompt has no line end)
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

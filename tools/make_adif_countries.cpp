@@ -23,7 +23,7 @@
 namespace topband {
 namespace {
 
-// The ADIF export of the whole specification is under a megabyte today.
+// The ADIF data export, every field and enumeration of the standard, is under a megabyte today.
 constexpr std::uintmax_t kMaxAdifJsonBytes = 16u << 20;
 
 std::string readSource(const Files& files, const std::string& path, std::uintmax_t maxBytes) {

@@ -14,7 +14,7 @@
 #include "cw/cw_window.h"
 #include "cw/winkey_window.h"
 #include "spots/packet_spot_window.h"
-#include "spots/spectrum_map_window.h"
+#include "spots/band_map_window.h"
 #include "tests/cw/keying_probe.h"
 #include "tests/mainwin/main_window_fixture.h"
 

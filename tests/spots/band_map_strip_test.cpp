@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "spots/spectrum_map_window.h"
+#include "spots/band_map_window.h"
 #include "tests/spots/spot_area_fixture.h"
 
 namespace topband {

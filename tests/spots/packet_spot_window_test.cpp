@@ -72,6 +72,15 @@ protected:
         window.Timer1_Timer();
         QApplication::processEvents();
     }
+    // The engine reports a station connected, with the frame its link-up brings.
+    void connectStation(PacketSpotfrm& window, const std::string& call) {
+        AgwFrame link;
+        link.kind = 'c';
+        link.callFrom = call;
+        link.data = "*** CONNECTED With Station " + call + "\r";
+        engine.arriving.push_back(link);
+        poll(window);
+    }
     void typeInSendBox(PacketSpotfrm& window, const char* text) {
         QTest::keyClicks(&window.txtSent, QString::fromLatin1(text));
     }
@@ -203,12 +212,7 @@ TEST_F(SpottingWindowTest, PacketEngineCommandsBecomeFrames) {
 TEST_F(SpottingWindowTest, EngineLinkFramesSetTheCaptionAndConnectedDataIsSent) {
     PacketSpotfrm& window = openSpotting(kEngineSettings);
     window.show();
-    AgwFrame link;
-    link.kind = 'c';
-    link.callFrom = "K1TTT";
-    link.data = "*** CONNECTED With Station K1TTT\r";
-    engine.arriving.push_back(link);
-    poll(window);
+    connectStation(window, "K1TTT");
     EXPECT_EQ(window.windowTitle(), QStringLiteral("DX Spotting Setup - Connected to K1TTT"));
     typeInSendBox(window, "SH/DX");
     QTest::keyClick(&window.txtSent, Qt::Key_Return);
@@ -218,8 +222,9 @@ TEST_F(SpottingWindowTest, EngineLinkFramesSetTheCaptionAndConnectedDataIsSent) 
     QTest::keyClick(&window.txtSent, Qt::Key_Escape);
     EXPECT_EQ(window.txtSent.text(), QStringLiteral(":"));
     window.txtSent.clear();
-    AgwFrame down = link;
+    AgwFrame down;
     down.kind = 'd';
+    down.callFrom = "K1TTT";
     engine.arriving.push_back(down);
     poll(window);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("DX Spotting Setup"));
@@ -229,11 +234,7 @@ TEST_F(SpottingWindowTest, EngineLinkFramesSetTheCaptionAndConnectedDataIsSent) 
 TEST_F(SpottingWindowTest, ALongTypedLineGoesToTheConnectedStationAtAWordEnd) {
     PacketSpotfrm& window = openSpotting(kEngineSettings);
     window.show();
-    AgwFrame link;
-    link.kind = 'c';
-    link.callFrom = "K1TTT";
-    engine.arriving.push_back(link);
-    poll(window);
+    connectStation(window, "K1TTT");
     const std::string words(71, 'A');
     typeInSendBox(window, words.c_str());
     EXPECT_TRUE(engine.sent.empty());
@@ -255,11 +256,7 @@ TEST_F(SpottingWindowTest, AnUnreachableEngineIsReportedWithWhereToGetOne) {
 
 TEST_F(SpottingWindowTest, ClosePortDisconnectsTheConnectedStationAndEndsTheEngineLink) {
     PacketSpotfrm& window = openSpotting(kEngineSettings);
-    AgwFrame link;
-    link.kind = 'c';
-    link.callFrom = "K1TTT";
-    engine.arriving.push_back(link);
-    poll(window);
+    connectStation(window, "K1TTT");
     engine.sent.clear();
     window.Command2_Click();
     EXPECT_EQ(engine.sent, (std::vector<SentFrame>{{"K1TTT", "", 'd'}}));

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "spots/spectrum_map_window.h"
+#include "spots/band_map_window.h"
 #include "tests/fakes/fake_services.h"
 #include "tests/mainwin/main_window_fixture.h"
 #include "tests/support/widget_text.h"

@@ -1,4 +1,4 @@
-#include "spots/spectrum_map_window.h"
+#include "spots/band_map_window.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
