@@ -16,6 +16,7 @@
 #include "platform/key_ports.h"
 #include "platform/qt_screen.h"
 #include "platform/qt_ui.h"
+#include "platform/qt_wave_player.h"
 #include "platform/winkeyer.h"
 #include "window/qt_text.h"
 
@@ -91,7 +92,8 @@ int main(int argc, char** argv) {
     QtSettingsStore settings;
     QtUi ui;
     QtScreen screen;
-    Services services{files, clock, settings, ui, screen};
+    const std::unique_ptr<WavePlayer> wave = makeQtWavePlayer();
+    Services services{files, clock, settings, ui, screen, *wave};
     AppState state;
     state.folders.WorkingFolder = files.currentFolder();
 

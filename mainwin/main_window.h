@@ -251,6 +251,28 @@ private:
     QTimer* bandMapRedraw_ = nullptr;
 
 public:
+    // --- Voice navigation: the entry fields and a duplicate announced from sound files ---
+    // Options > Voice Navigation: the voice-navigation window, not modal.
+    void mnuBlind_Click();
+
+private:
+    // (voice navigation members)
+
+public:
+    // --- The reference windows: privileges chart, help page, multiplier colours ---
+    // Options > Privileges and Ctrl+F: the chart, modal.
+    void mnuPrivileges_Click();
+    // Help: the help page, modal.
+    void mnuHelp_Click();
+    // Options > Appearance > Colors: the colour window, modal; then the preferences are saved and
+    // the log reloaded so every section label takes the colours.
+    void mnuColors_Click();
+
+private:
+    // Names every control for screen readers; results also describe their text as it changes.
+    void nameControlsForScreenReaders();
+
+public:
     // Controls, by the names the entry code and its tests use.
     QLineEdit* txtCall = nullptr;
     QLineEdit* txtRSTR = nullptr;

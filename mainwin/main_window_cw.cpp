@@ -68,8 +68,10 @@ void Form1::Form_KeyDown(int& keyCode, int shift) {
                 keyCode = kNoKey;
                 mnuDXSpotting_Click();
                 return;
-            // The privileges chart comes with its window.
             case 'F':
+                keyCode = kNoKey;
+                mnuPrivileges_Click();
+                return;
             case 'R': keyCode = kNoKey; return;
             default: break;
         }

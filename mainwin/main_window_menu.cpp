@@ -1,4 +1,4 @@
-// The main window's menu tree. Items whose windows have not been built yet are shown disabled.
+// The main window's menu tree.
 #include <QMenuBar>
 
 #include "mainwin/main_window.h"
@@ -64,22 +64,22 @@ void Form1::createMenus() {
     mnuOptions->addSeparator();
     QMenu* mnuAppearance = mnuOptions->addMenu(QStringLiteral("&Appearance"));
     mnuFormSize = item(mnuAppearance, "&Form Size", true);
-    mnuColors = item(mnuAppearance, "&Colors");
+    mnuColors = item(mnuAppearance, "&Colors", true);
     mnuOptions->addSeparator();
     QMenu* mnuDXSpottingMain = mnuOptions->addMenu(QStringLiteral("&DX Spotting"));
     mnuDXSpotting = item(mnuDXSpottingMain, "&Configure", true);
     mnuBandMap = item(mnuDXSpottingMain, "&View Spectrum Map", true);
     mnuOptions->addSeparator();
-    mnuBlind = item(mnuOptions, "&Voice Navigation");
+    mnuBlind = item(mnuOptions, "&Voice Navigation", true);
     mnuOptions->addSeparator();
-    mnuPrivileges = item(mnuOptions, "&Privileges");
+    mnuPrivileges = item(mnuOptions, "&Privileges", true);
     mnuOptions->addSeparator();
     mnuPostContest = item(mnuOptions, "P&ost Contest Mode", true);
     mnuPostContest->setCheckable(true);
 
     mnuSetup = topItem(bar, "&Setup", true);
     mnuGraph = topItem(bar, "&Graph", true);
-    mnuHelp = topItem(bar, "&Help");
+    mnuHelp = topItem(bar, "&Help", true);
 
     connect(mnuNew, &QAction::triggered, this, [this] { mnuNew_Click(); });
     connect(mnuArchive, &QAction::triggered, this, [this] { mnuArchive_Click(); });
@@ -95,6 +95,10 @@ void Form1::createMenus() {
     connect(mnuPostContest, &QAction::triggered, this, [this] { mnuPostContest_Click(); });
     connect(mnuDXSpotting, &QAction::triggered, this, [this] { mnuDXSpotting_Click(); });
     connect(mnuBandMap, &QAction::triggered, this, [this] { mnuBandMap_Click(); });
+    connect(mnuColors, &QAction::triggered, this, [this] { mnuColors_Click(); });
+    connect(mnuBlind, &QAction::triggered, this, [this] { mnuBlind_Click(); });
+    connect(mnuPrivileges, &QAction::triggered, this, [this] { mnuPrivileges_Click(); });
+    connect(mnuHelp, &QAction::triggered, this, [this] { mnuHelp_Click(); });
 }
 
 }  // namespace topband

@@ -5,6 +5,7 @@
 #include "platform/screen.h"
 #include "platform/settings_store.h"
 #include "platform/ui.h"
+#include "platform/wave_player.h"
 
 namespace topband {
 
@@ -14,6 +15,7 @@ struct Services {
     SettingsStore& settings;
     Ui& ui;
     Screen& screen;
+    WavePlayer& wave;
 };
 
 }  // namespace topband

@@ -8,6 +8,7 @@
 #include "tests/fakes/fake_settings_store.h"
 #include "tests/fakes/fake_ui.h"
 #include "tests/fakes/recording_key_ports.h"
+#include "tests/fakes/recording_wave_player.h"
 #include "tests/fakes/recording_winkeyer.h"
 #include "tests/fakes/virtual_element_clock.h"
 
@@ -19,7 +20,8 @@ struct FakeServices {
     FakeSettingsStore settings;
     FakeUi ui;
     FakeScreen screen;
-    Services services{files, clock, settings, ui, screen};
+    RecordingWavePlayer wave{files};
+    Services services{files, clock, settings, ui, screen, wave};
     // Keying on recorded ports in virtual time: no test touches a real port or waits for one.
     VirtualElementClock elementClock;
     RecordingKeyPorts keyPorts{elementClock};
