@@ -19,6 +19,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
                 line.showHelp = true;
             } else if (a == "--list-ports") {
                 line.listPorts = true;
+            } else if (a == "--documents-workdir") {
+                line.documentsWorkdir = true;
             } else if (a == "--workdir" || a == "--screenshot") {
                 if (i + 1 >= arguments.size()) {
                     line.error = a + " needs a folder";
@@ -42,6 +44,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
             line.error = "unknown argument \"" + a + "\"";
             return line;
         }
+    }
+    if (line.documentsWorkdir && !line.workdir.empty()) {
+        line.error = "--workdir and --documents-workdir exclude each other";
+        return line;
     }
     if (command == "lookup") {
         line.lookup = true;
@@ -67,7 +73,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
 }
 
 std::string usageText() {
-    return "Usage: topband [--workdir DIR] [--screenshot DIR]\n"
+    return "Usage: topband [--workdir DIR | --documents-workdir] [--screenshot DIR]\n"
            "       topband [--workdir DIR] lookup [--] CALL...\n"
            "       topband [--workdir DIR] countries import FILE\n"
            "       topband [--workdir DIR] export cabrillo|adif [OPTIONS] OUT\n"
@@ -80,6 +86,9 @@ std::string usageText() {
            "Log.txt and 160pref.txt; data files it lacks are copied into it at start.\n"
            "\n"
            "  --workdir DIR     use DIR as the working folder\n"
+           "  --documents-workdir\n"
+           "                    use Topband in the documents folder (~/Documents/Topband), made\n"
+           "                    when missing, as the working folder; the menu entry starts so\n"
            "  --screenshot DIR  start as usual, confirm each window with its default button and\n"
            "                    save a picture of it into DIR, then end after the main window\n"
            "  lookup CALL...    print, for each call, a tab-separated line: the call, its country,\n"

@@ -12,6 +12,7 @@ namespace topband {
 
 struct CommandLine {
     std::string workdir;
+    bool documentsWorkdir = false;  // the fixed folder under the documents folder, as the menu entry starts
     std::string screenshotFolder;
     bool lookup = false;
     std::vector<std::string> lookupCalls;

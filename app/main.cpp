@@ -27,6 +27,11 @@ std::string installedDataFolder() {
     return topband::stdText(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/topband"));
 }
 
+// The one working folder of menu starts; a terminal start in it shares its log.
+std::string documentsWorkingFolder(const topband::Files& files) {
+    return topband::joinPath(files.documentsFolder(), "Topband");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -65,9 +70,12 @@ int main(int argc, char** argv) {
         return runListPorts(ports, settings, std::cout);
     }
     RealFiles files;
-    if (!line.workdir.empty()) {
-        if (auto changed = files.setCurrentFolder(line.workdir); !changed) {
-            std::cerr << "topband: cannot use the working folder " << line.workdir << ": " << changed.error << "\n";
+    const std::string workdir = line.documentsWorkdir ? documentsWorkingFolder(files) : line.workdir;
+    if (!workdir.empty()) {
+        IoResult changed = line.documentsWorkdir ? createFolderPath(files, workdir) : IoResult{};
+        if (changed) changed = files.setCurrentFolder(workdir);
+        if (!changed) {
+            std::cerr << "topband: cannot use the working folder " << workdir << ": " << changed.error << "\n";
             return 2;
         }
     }

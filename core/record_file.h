@@ -40,7 +40,6 @@ private:
     std::size_t pos_ = 0;
     int currentLine_ = 1;
     int fieldLine_ = 0;
-    bool atLineStart_ = true;
     bool fieldExpected_ = false;  // a comma has promised one more field
     std::string error_;
 };

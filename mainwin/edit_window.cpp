@@ -75,18 +75,24 @@ void frmEditCon::Form_Load() {
 void frmEditCon::attachKeys() {
     // The fields follow the entry fields' rules, so an edit cannot store what the entry refuses
     // (the log file has no escape for a double quote or a line end, however the text arrives).
-    const std::pair<QLineEdit*, EntryField> fields[] = {
-        {&txtEditCall, EntryField::Call},
-        {&txtEditNum, EntryField::ReportSent},
-        {&txtEditCk, EntryField::ReportReceived},
-        {&txtEditSec, EntryField::Section},
-        {&txtEditPre, EntryField::Country},
-        {&txtEditDate, EntryField::PostContestDate},
-        {&txtEditTime, EntryField::PostContestTime},
+    // Each field is named for screen readers as the main window's field of the same rule.
+    const struct {
+        QLineEdit* field;
+        EntryField rule;
+        QString spokenName;
+    } fields[] = {
+        {&txtEditCall, EntryField::Call, QStringLiteral("Call")},
+        {&txtEditNum, EntryField::ReportSent, QStringLiteral("Report sent")},
+        {&txtEditCk, EntryField::ReportReceived, QStringLiteral("Report received")},
+        {&txtEditSec, EntryField::Section, QStringLiteral("Section")},
+        {&txtEditPre, EntryField::Country, QStringLiteral("Country")},
+        {&txtEditDate, EntryField::PostContestDate, QStringLiteral("Date")},
+        {&txtEditTime, EntryField::PostContestTime, QStringLiteral("Time")},
     };
-    for (const auto& [field, rule] : fields) {
+    for (const auto& [field, rule, spokenName] : fields) {
         keys_->attach(*field, [this, rule](int& key) { txtEditField_KeyPress(rule, key); });
         filterFieldText(*field, [rule](char16_t c) { return fieldCharacter(rule, c); });
+        field->setAccessibleName(spokenName);
     }
     events_.watch(txtEditDate).watch(txtEditTime);
 }

@@ -22,6 +22,7 @@
 #include "mainwin/preferences_file.h"
 #include "mainwin/station_window.h"
 #include "mainwin/utc_offset.h"
+#include "voice/blind_window.h"
 #include "window/qt_text.h"
 
 namespace topband {
@@ -205,7 +206,8 @@ void Form1::AskOpenExistingLog() {
     const MessageAnswer answer = services_.ui.messageBox(
         "Open existing log?",
         "Do you want to continue an existing contest? (Yes opens your existing log, No erases any existing log and "
-        "starts a new log.)",
+        "starts a new log.)\r\n\r\n" +
+            logPath(services_.files, state_.folders),
         MessageButtons::YesNo, MessageIcon::Question);
     if (answer == MessageAnswer::Yes)
         mnuopen2();

@@ -15,6 +15,7 @@
 #include "platform/services.h"
 #include "spots/spot_devices.h"
 #include "state/app_state.h"
+#include "voice/voice_navigation.h"
 #include "window/designed_form.h"
 #include "window/event_hook.h"
 #include "window/key_press_filter.h"
@@ -30,6 +31,7 @@ class QTreeWidget;
 
 namespace topband {
 
+class BlindFrm;
 class CWFrm;
 class frmCWStrings;
 class PacketSpotfrm;
@@ -254,9 +256,16 @@ public:
     // --- Voice navigation: the entry fields and a duplicate announced from sound files ---
     // Options > Voice Navigation: the voice-navigation window, not modal.
     void mnuBlind_Click();
+    // The voice-navigation window, made hidden on first use; its load announces the stored level.
+    BlindFrm& blindFrm();
 
 private:
-    // (voice navigation members)
+    // Announces each of the five entry fields as it takes the focus, as the level has it.
+    void connectVoiceNavigation();
+    void announceField(EntryField field);
+    void announceDupe();
+    std::unique_ptr<BlindFrm> blindFrm_;
+    FocusAnnouncements focusAnnouncements_;
 
 public:
     // --- The reference windows: privileges chart, help page, multiplier colours ---

@@ -210,6 +210,7 @@ void Form1::createControls() {
     ListView1->setToolTip(QStringLiteral("Click record to edit or delete."));
     // Down to the foot of the window, so that "Last 20" shows as many rows as there is room for.
     d.place(*ListView1, 120, 5000, 6300, 2080, kTextFont);
+    nameControlsForScreenReaders();
 }
 
 void Form1::createListColumns() { setUpColumns(*ListView1, *layout_, kRecentContactColumns); }

@@ -7,6 +7,7 @@
 #include "core/duplicates.h"
 #include "mainwin/contact_commit.h"
 #include "mainwin/main_window.h"
+#include "voice/blind_window.h"
 #include "window/key_codes.h"
 #include "window/qt_text.h"
 
@@ -66,11 +67,24 @@ void Form1::dupcheck() {
     showMessage(qtText(duplicate->message), true);
     showPartialList({});
     services_.ui.beep();
+    announceDupe();
     state_.entry.DupeFlag = true;
+    // Stamped once the announcement has been heard: keys typed meanwhile wait in the queue and
+    // are then held, so the rest of the duplicate's exchange never reaches the next contact.
     state_.entry.DupeTime = services_.clock.localNow();
     txtCall->setFocus();
     for (QLineEdit* field : {txtRSTS, txtCntry, txtCall, txtRSTR, txtSec}) field->clear();
     for (QLabel* label : {Label19, Label22, Label23}) label->clear();
+}
+
+// "Dupe" is heard whatever the level; with navigation on, the program waits until it has ended
+// (the message is painted first, for those who can see it).
+void Form1::announceDupe() {
+    BlindFrm& voice = blindFrm();
+    voice.BlindKeyPhone(kDupeAnnouncement);
+    if (!waitsForDupeAnnouncement(state_.prefs.VoiceNavLevel)) return;
+    lblDialog->repaint();
+    voice.waitForAnnouncement();
 }
 
 // The three seconds after a duplicate drop every key typed into the call field, Enter

@@ -41,6 +41,7 @@ void Form1::connectEntryFields() {
         .watch(*txtCall)
         .watch(*txtPostConTime)
         .watch(*txtPostConDate);
+    connectVoiceNavigation();
 }
 
 QLineEdit& Form1::entryField(EntryField field) const {
@@ -263,6 +264,9 @@ bool Form1::readPostContestFields() {
 
 void Form1::Mains() {
     if (postContestMode() && !readPostContestFields()) return;
+    // Committed from the call field, the focus stays where it is and so says nothing; the
+    // operator listening still needs to hear that the entry is ready for the next call.
+    const bool committedFromCall = txtCall->hasFocus();
     if (equalsIgnoringCase(textOf(*txtSec), "DX")) txtSec->clear();
     frmcmp();
     EntryState& entry = state_.entry;
@@ -272,6 +276,7 @@ void Form1::Mains() {
     if (!entry.InvalidSectionFlag && !entry.MissingFieldFlag) {
         emptyEntry();
         txtCall->setFocus();
+        if (committedFromCall) announceField(EntryField::Call);
     }
     showPartialList({});
     TimeStats();

@@ -8,15 +8,25 @@
 #include "mainwin/main_window.h"
 
 namespace topband {
+namespace {
+
+// The next exchange is typed at once: the main window asks to be active again itself, where
+// the window manager would leave the keys nowhere after the window it opened has closed.
+void keysBackToCallField(Form1& window) {
+    window.activateWindow();
+    window.txtCall->setFocus();
+}
+
+}  // namespace
 
 void Form1::mnuPrivileges_Click() {
     showBandPlan(this, services_, state_.folders.WorkingFolder);
-    txtCall->setFocus();
+    keysBackToCallField(*this);
 }
 
 void Form1::mnuHelp_Click() {
     showHelpPage(this, services_, state_.folders.WorkingFolder);
-    txtCall->setFocus();
+    keysBackToCallField(*this);
 }
 
 // Saved and reloaded whether or not a colour changed: the reload repaints every section label.
@@ -24,7 +34,7 @@ void Form1::mnuColors_Click() {
     chooseMultiplierColours(this, state_.prefs, services_);
     savepref();
     mnuopen2();
-    txtCall->setFocus();
+    keysBackToCallField(*this);
 }
 
 }  // namespace topband

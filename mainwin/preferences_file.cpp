@@ -1,14 +1,18 @@
 #include "mainwin/preferences_file.h"
 
+#include <cmath>
 #include <limits>
 
+#include "core/number_text.h"
 #include "core/record_file.h"
+#include "mainwin/utc_offset.h"
 
 namespace topband {
 namespace {
 
 constexpr std::int64_t kInt32Min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
+constexpr double kLargestFloat = std::numeric_limits<float>::max();
 
 }  // namespace
 
@@ -29,13 +33,19 @@ bool readPreferencesInto(std::string_view content, Preferences& prefs, std::stri
             into = std::move(*v);
         }
     };
-    const auto real = [&](float& into) {
+    // A number beyond `largest` is refused: one beyond a float could never be written back, and an
+    // offset beyond every time zone's would stamp contacts with dates far from the contest.
+    const auto real = [&](float& into, double largest, const std::string& beyond) {
         if (!ok) return;
         auto v = reader.number();
-        if (v)
-            into = static_cast<float>(*v);
-        else
+        if (!v) {
             ok = false;
+        } else if (std::fabs(*v) > largest) {
+            ok = false;
+            why = "line " + std::to_string(reader.line()) + ": " + beyond;
+        } else {
+            into = static_cast<float>(*v);
+        }
     };
     const auto whole = [&](auto& into, std::int64_t low, std::int64_t high) {
         if (!ok) return;
@@ -47,10 +57,12 @@ bool readPreferencesInto(std::string_view content, Preferences& prefs, std::stri
     };
     text(prefs.OwnCall);
     text(prefs.OwnSection);
-    real(prefs.UtcOffset);
+    const std::string largestOffset = formatNumber(kLargestUtcOffset);
+    real(prefs.UtcOffset, kLargestUtcOffset,
+         "the UTC offset is not from -" + largestOffset + " to " + largestOffset + " hours");
     text(prefs.OwnCountry);
-    real(prefs.OwnLongitude);
-    real(prefs.OwnLatitude);
+    real(prefs.OwnLongitude, kLargestFloat, "the number is too large");
+    real(prefs.OwnLatitude, kLargestFloat, "the number is too large");
     whole(prefs.FormSizePercent, 0, 255);
     whole(prefs.WorkedColor, kInt32Min, kInt32Max);
     whole(prefs.UnworkedColor, kInt32Min, kInt32Max);

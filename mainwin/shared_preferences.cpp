@@ -52,10 +52,15 @@ IoResult SetSharedPreference(SharedPreferencesFile& shared, Files& files, std::s
         text.append(kLineEnd).append(opening).append(value).append(closing);
     } else {
         const std::size_t valueStart = found + opening.size();
+        // The closing tag belongs to the same line: one further down would take the lines
+        // between, other programs' keys among them, with it. Another program may end its
+        // lines with LF alone.
+        std::size_t lineEnd = std::min(text.find('\n', valueStart), text.size());
+        if (lineEnd > valueStart && text[lineEnd - 1] == '\r') --lineEnd;
         std::size_t valueEnd = text.find(closing, valueStart);
         // A line that lost its closing tag is mended: the value runs to the end of that line.
-        if (valueEnd == std::string::npos) {
-            valueEnd = std::min(text.find(kLineEnd, valueStart), text.size());
+        if (valueEnd == std::string::npos || valueEnd + closing.size() > lineEnd) {
+            valueEnd = lineEnd;
             text.insert(valueEnd, closing);
         }
         text.replace(valueStart, valueEnd - valueStart, value);

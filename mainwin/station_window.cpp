@@ -72,6 +72,16 @@ frmStationID::frmStationID(AppState& state, Services& services, QWidget* parent)
     for (const auto& [field, rule] : fields)
         filterFieldText(*field, [rule](char16_t c) { return fieldCharacter(rule, c); });
     for (QLineEdit* number : {&Text6, &Text3, &Text4}) filterFieldText(*number, numberCharacter);
+    // Names for screen readers: the captions beside the fields are not linked to them.
+    const std::pair<QLineEdit*, QString> spoken[] = {
+        {&Text1, QStringLiteral("Own call")},
+        {&Text5, QStringLiteral("Own section")},
+        {&Text6, QStringLiteral("Hours added for UTC")},
+        {&Text2, QStringLiteral("Own country")},
+        {&Text3, QStringLiteral("Own longitude")},
+        {&Text4, QStringLiteral("Own latitude")},
+    };
+    for (const auto& [field, name] : spoken) field->setAccessibleName(name);
     connect(&Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
 
     Form_Load();

@@ -34,9 +34,11 @@ void putCall(std::string& header, std::size_t offset, std::string_view call) {
     std::copy(call.begin(), call.end(), header.begin() + static_cast<std::ptrdiff_t>(offset));
 }
 
+// The call of a field up to its NUL; a field that fills all ten bytes has lost its NUL, and
+// no call is longer than nine characters.
 std::string callAt(std::string_view header, std::size_t offset) {
     const std::string_view field = header.substr(offset, kCallFieldLength);
-    return std::string(field.substr(0, field.find('\0')));
+    return std::string(field.substr(0, std::min(field.find('\0'), kCallLength)));
 }
 
 std::uint32_t littleEndian32(std::string_view bytes) {

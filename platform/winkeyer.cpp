@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
-#include <deque>
 #include <mutex>
 #include <optional>
 #include <system_error>
@@ -89,7 +88,7 @@ public:
             return kWkNoOpenResponse;
         }
         std::lock_guard lock(mutex_);
-        awaitingReply_ = false;
+        input_.awaitReplies(false);
         lastPollAt_ = Clock::now();
         version = *reply;
         return kWkSuccess;
@@ -121,7 +120,7 @@ public:
             closePort();
             return kWkStatusIdle;
         }
-        const int reported = winKeyerStatusValue(status_);
+        const int reported = winKeyerStatusValue(input_.status());
         const int status = unconfirmed_ >= kUnconfirmedLimit ? kWkStatusFull
                            : unconfirmed_ > 0                ? std::max(reported, kWkStatusBusy)
                                                              : reported;
@@ -186,11 +185,10 @@ private:
         if (::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) wake_[0] = wake_[1] = -1;
         {
             std::lock_guard lock(mutex_);
-            status_ = kStatusKind;
+            input_ = WinKeyerInput{};
+            input_.awaitReplies(true);
             unconfirmed_ = 0;
             statusAskedAt_.reset();
-            replies_.clear();
-            awaitingReply_ = true;
         }
         reader_ = std::thread([this, fd = fd_, wake = wake_[0]] { readUntilStopped(fd, wake); });
     }
@@ -216,16 +214,10 @@ private:
     }
 
     void sortByte(unsigned char byte) {
-        if ((byte & kKindMask) == kStatusKind) {
-            status_ = byte;
-            unconfirmed_ = 0;
-            statusAskedAt_.reset();
-        } else if ((byte & kKindMask) == kSpeedPotKind) {
-            // The knob moved: the program sets the speed itself, so the position is not used.
-        } else if (awaitingReply_) {
-            replies_.push_back(byte);
-        }
-        // Anything else is the echo of a sent character, which the program does not ask for.
+        // A status report answers the request and confirms the characters sent before it.
+        if (input_.sort(byte) != WinKeyerInput::Kind::Status) return;
+        unconfirmed_ = 0;
+        statusAskedAt_.reset();
     }
 
     void markLost(std::string why) {
@@ -236,11 +228,8 @@ private:
 
     std::optional<unsigned char> awaitReply(std::chrono::milliseconds timeout) {
         std::unique_lock lock(mutex_);
-        replyArrived_.wait_for(lock, timeout, [this] { return !replies_.empty() || !lost_.empty(); });
-        if (replies_.empty()) return {};
-        const unsigned char reply = replies_.front();
-        replies_.pop_front();
-        return reply;
+        replyArrived_.wait_for(lock, timeout, [this] { return input_.waitingReplies() > 0 || !lost_.empty(); });
+        return input_.takeReply();
     }
 
     void sendByteCommand(char command, int value) {
@@ -298,9 +287,7 @@ private:
 
     mutable std::mutex mutex_;  // guards what follows, shared with the reader
     std::condition_variable replyArrived_;
-    std::deque<unsigned char> replies_;
-    bool awaitingReply_ = false;
-    unsigned char status_ = kStatusKind;
+    WinKeyerInput input_;
     int unconfirmed_ = 0;
     std::optional<Clock::time_point> statusAskedAt_;
     Clock::time_point lastPollAt_{};
@@ -341,6 +328,28 @@ std::string winKeyerTextBytes(int code) {
     // "!" is the program's command to log the contact where it stands, never Morse.
     if (code == '!' || code < kFirstText || code > kLastText) return {};
     return bytes({code});
+}
+
+WinKeyerInput::Kind WinKeyerInput::sort(std::uint8_t byte) {
+    if ((byte & kKindMask) == kStatusKind) {
+        status_ = byte;
+        return Kind::Status;
+    }
+    if ((byte & kKindMask) == kSpeedPotKind) return Kind::SpeedPot;
+    if (awaiting_ && replies_.size() < kMaxWaitingReplies) replies_.push_back(byte);
+    return Kind::Other;
+}
+
+void WinKeyerInput::awaitReplies(bool awaiting) {
+    awaiting_ = awaiting;
+    replies_.clear();
+}
+
+std::optional<std::uint8_t> WinKeyerInput::takeReply() {
+    if (replies_.empty()) return std::nullopt;
+    const std::uint8_t reply = replies_.front();
+    replies_.pop_front();
+    return reply;
 }
 
 int winKeyerStatusValue(std::uint8_t statusByte) {

@@ -4,8 +4,11 @@
 // result codes the keyer's setup window is written against; SerialWinKeyer speaks the keyer's
 // serial protocol (1200 baud, 8N2, DTR high and RTS low).
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace topband {
@@ -81,8 +84,32 @@ struct WinKeyerTimeouts {
     std::chrono::milliseconds statusPoll{100};
 };
 
+// The bytes from the keyer, sorted by their top bits as they arrive: a status byte (110xxxxx)
+// becomes the latest status, a speed-pot byte (10xxxxxx) goes unused (the program sets the
+// speed itself), and any other byte is a reply (to the echo test, to the host open) while
+// replies are awaited, else the echo of a sent character. Replies are awaited one at a time:
+// past kMaxWaitingReplies the rest are dropped, so that a babbling device cannot make them grow.
+class WinKeyerInput {
+public:
+    static constexpr std::size_t kMaxWaitingReplies = 8;
+    enum class Kind { Status, SpeedPot, Other };
+
+    Kind sort(std::uint8_t byte);
+    // Starts or stops keeping replies; either way the replies kept so far are dropped.
+    void awaitReplies(bool awaiting);
+    std::optional<std::uint8_t> takeReply();
+    std::size_t waitingReplies() const { return replies_.size(); }
+    // The latest status byte; an idle keyer's until one arrives.
+    std::uint8_t status() const { return status_; }
+
+private:
+    std::deque<std::uint8_t> replies_;
+    bool awaiting_ = false;
+    std::uint8_t status_ = 0xC0;
+};
+
 // The WinKeyer protocol over a serial device, with a reader thread that sorts every byte from
-// the keyer by its top bits (status 110xxxxx, speed pot 10xxxxxx, replies otherwise).
+// the keyer as WinKeyerInput does.
 std::unique_ptr<WinKeyer> makeSerialWinKeyer(WinKeyerTimeouts timeouts = {});
 
 // The text shown for a result of wk_open ("WK Success!", "No Echo Response", ...); empty for a

@@ -30,6 +30,8 @@ std::optional<DxccTable> parseDxccTable(std::string_view content, std::string& e
         if (entries.size() == MaxDxccEntries)
             return fail("more than " + std::to_string(MaxDxccEntries) + " countries; the table holds no more");
         if (name->empty()) return fail("the country name is empty");
+        // A quote in a bare name means the line lost one of its own: no country could match it.
+        if (!fitsQuotedField(*name)) return fail("the country name \"" + *name + "\" holds a double quote");
         if (reader.lineEnded()) return fail("the country \"" + *name + "\" has no number after it");
         const auto number =
             reader.integer(std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max());

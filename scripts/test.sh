@@ -7,7 +7,9 @@
 #                              assertions on (it compiles in less than half the time; the other two
 #                              builds see the warnings that need the optimiser)
 # Name steps to run only those (format, main, headless, sanitize); `quick` is the main build alone
-# and `--sanitize` another name for sanitize.
+# and `--sanitize` another name for sanitize. One more step runs only when named:
+#   fuzz      build-fuzz/      the libFuzzer targets of fuzz/ with clang, each run for
+#                              TOPBAND_FUZZ_SECONDS (30) over its seed corpus and crash regressions
 source "$(dirname "$0")/common.sh"
 
 steps=("$@")
@@ -15,7 +17,8 @@ steps=("$@")
 for step in "${steps[@]}"; do
   case $step in
     format | main | quick | headless | sanitize | --sanitize) ;;
-    *) echo "Unknown step '$step': give format, main, headless, sanitize or quick." >&2; exit 2 ;;
+    fuzz) TOPBAND_PACKAGES+=(clang libclang-rt-14-dev) ;;
+    *) echo "Unknown step '$step': give format, main, headless, sanitize, quick or fuzz." >&2; exit 2 ;;
   esac
 done
 
@@ -34,6 +37,15 @@ build_and_test() {
   ctest --test-dir "$folder" --output-on-failure --parallel "$(nproc)" --timeout 300
 }
 
+# The fuzz targets, built by clang with the headless logic; the short runs are the CTests of label
+# "fuzz", two at a time.
+fuzz_briefly() {
+  local folder=$TOPBAND_SOURCE/build-fuzz
+  build "$folder" -DCMAKE_CXX_COMPILER=clang++ -DTOPBAND_FUZZ=ON -DTOPBAND_WINDOWS=OFF -DTOPBAND_TESTS=OFF \
+    -DTOPBAND_BENCH=OFF -DTOPBAND_WERROR=ON -DTOPBAND_FUZZ_SECONDS="${TOPBAND_FUZZ_SECONDS:-30}"
+  ctest --test-dir "$folder" -L fuzz --output-on-failure --parallel 2
+}
+
 # The ADIF export test reads the export back with an ADIF parser from npm (tests/adif-reader);
 # a Node.js that brings its own npm will do.
 command -v node >/dev/null && command -v npm >/dev/null || TOPBAND_PACKAGES+=(nodejs npm)
@@ -49,6 +61,7 @@ for step in "${steps[@]}"; do
     headless) build_and_test build-headless -DTOPBAND_WINDOWS=OFF -DTOPBAND_SANITIZE=OFF -DTOPBAND_BENCH=OFF ;;
     sanitize | --sanitize)
       build_and_test build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTOPBAND_WINDOWS=ON -DTOPBAND_SANITIZE=ON -DTOPBAND_BENCH=OFF ;;
+    fuzz) fuzz_briefly ;;
   esac
   echo "== $step passed in $((SECONDS - step_started)) s"
 done

@@ -17,6 +17,8 @@ int bandOf(double mhz) {
     return kOutOfBand;
 }
 
+SpotStore::SpotStore() = default;
+
 int SpotStore::add(std::string_view call, float freqMHz, const CivilTime& arrival) {
     const int band = bandOf(freqMHz);
     Slots& slots = bands_[static_cast<std::size_t>(band)];

@@ -52,6 +52,10 @@ class SpotStore {
 public:
     using Slots = std::array<Spot, kSpotSlots>;
 
+    // Out of line: clang 14 overflows its own stack when it tries to evaluate the 600 empty
+    // spots of a store as a constant.
+    SpotStore();
+
     // Stores the spot as the newest of its band: the band's slots move down by one (the old slot
     // 0 is lost), slot 49 takes the spot, and the newest earlier spot of the same call in that
     // band (slots 48 down to 1, letter case ignored) is hidden by setting its frequency to 0.

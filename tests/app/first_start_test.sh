@@ -10,6 +10,17 @@ mkdir -p "$scratch/work"
 "$topband" --help | grep -q -- "--workdir DIR"
 if "$topband" --no-such-option 2>/dev/null; then echo "a bad option was accepted"; exit 1; fi
 
+# The menu's working folder: made under the documents folder, and the same log as a start in it.
+if "$topband" --workdir "$scratch/work" --documents-workdir lookup W1AW 2>/dev/null; then
+    fail "--workdir and --documents-workdir were taken together"
+fi
+menu_work="$HOME/Documents/Topband"
+"$topband" --documents-workdir lookup W1AW >/dev/null || fail "--documents-workdir lookup failed"
+[ -d "$menu_work" ] || fail "--documents-workdir made no folder"
+printf '"W1AW","599","CT","599","USA","2026/12/05","22:01:07"\r\n' >"$menu_work/Log.txt"
+"$topband" --documents-workdir lookup W1AW | grep -q $'\tDUPE$' || fail "--documents-workdir does not read its log"
+(cd "$menu_work" && "$topband" lookup W1AW) | grep -q $'\tDUPE$' || fail "a start in the menu's folder reads another log"
+
 timeout 60 "$topband" --workdir "$scratch/work" --screenshot "$scratch/shots"
 
 [ -s "$scratch/work/arrlpre2.txt" ] || fail "the prefix file was not copied into the working folder"

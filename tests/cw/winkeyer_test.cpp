@@ -115,6 +115,25 @@ INSTANTIATE_TEST_SUITE_P(Bytes, WinKeyerStatus,
                                            // a speed-pot byte is no status
                                            StatusCase{0x85, kWkStatusIdle}, StatusCase{0xBF, kWkStatusIdle}));
 
+TEST(WinKeyerInput, RepliesAreKeptOnlyWhileAwaitedInOrderAndBounded) {
+    WinKeyerInput input;
+    EXPECT_EQ(input.sort(0x55), WinKeyerInput::Kind::Other);
+    EXPECT_FALSE(input.takeReply()) << "the echo of a sent character is no reply";
+
+    input.awaitReplies(true);
+    EXPECT_EQ(input.sort(0xC4), WinKeyerInput::Kind::Status);
+    EXPECT_EQ(input.sort(0x9F), WinKeyerInput::Kind::SpeedPot);
+    // A device that babbles while the echo is awaited.
+    for (int i = 0; i < 10000; ++i) input.sort(static_cast<std::uint8_t>(0x55 + i % 16));
+    EXPECT_EQ(input.waitingReplies(), WinKeyerInput::kMaxWaitingReplies);
+    EXPECT_EQ(input.takeReply(), 0x55);
+    EXPECT_EQ(input.takeReply(), 0x56);
+    EXPECT_EQ(input.status(), 0xC4);
+
+    input.awaitReplies(false);
+    EXPECT_EQ(input.waitingReplies(), 0u);
+}
+
 TEST(WinKeyerOpen, EchoTestThenHostOpenGiveTheVersionAndASecondOpenSendsNothing) {
     OpenKeyer open;
     ASSERT_EQ(open.result, kWkSuccess);

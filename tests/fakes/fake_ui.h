@@ -38,6 +38,8 @@ public:
     std::vector<std::string> fileDialogTitles;
     // The folder an open dialog started in, or the path a save dialog proposed.
     std::vector<std::string> fileDialogPaths;
+    // The colour each colour dialog opened on.
+    std::vector<std::int32_t> colourDialogInitials;
     std::string clipboard;
     int beeps = 0;
 
@@ -69,7 +71,10 @@ public:
         fileDialogPaths.push_back(proposedPath);
         return next(fileAnswers);
     }
-    std::optional<std::int32_t> colourDialog(std::int32_t) override { return next(colourAnswers); }
+    std::optional<std::int32_t> colourDialog(std::int32_t initial) override {
+        colourDialogInitials.push_back(initial);
+        return next(colourAnswers);
+    }
     void setClipboardText(const std::string& text) override { clipboard = text; }
     std::string clipboardText() override { return clipboard; }
     void beep() override { ++beeps; }

@@ -2,6 +2,7 @@
 // A wave player that records what it is asked to do. A played sound "plays" for `pollsPerSound`
 // questions of isPlaying(), then ends, which is recorded as "ended NAME", so a test sees whether
 // the next sound started before or after the end of the one before.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,10 @@ public:
 
     int pollsPerSound = 3;
     int soundLengthMs = 800;
-    bool deviceMissing = false;  // opens fine, plays nothing
+    bool deviceMissing = false;      // opens fine, plays nothing
     std::vector<std::string> calls;  // "close", "open /path/Call.wav", "play Call.wav", "ended Call.wav"
+    // Runs at each question of isPlaying() while a sound plays: what happens during a wait.
+    std::function<void()> whilePlaying;
 
     // The file names played, in order ("Call.wav", "Dupe.wav"...).
     std::vector<std::string> played() const {
@@ -47,6 +50,7 @@ public:
     }
     bool isPlaying() override {
         if (pollsLeft_ == 0) return false;
+        if (whilePlaying) whilePlaying();
         if (--pollsLeft_ == 0) calls.push_back("ended " + open_);
         return true;
     }

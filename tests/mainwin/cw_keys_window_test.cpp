@@ -394,7 +394,15 @@ TEST_F(CwKeysTest, CtrlKeysShowTheCwWindowAndTheMessageList) {
     form.spottingWindow()->hide();
     QApplication::setActiveWindow(&form);
     form.txtCall->setFocus();
-    for (Qt::Key key : {Qt::Key_F, Qt::Key_R}) press(key, Qt::ControlModifier);
+    QString chartTitle;
+    testing::whenModalOpens([&](QWidget& modal) {
+        chartTitle = modal.windowTitle();
+        modal.close();
+    });
+    press(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(chartTitle, QStringLiteral("Frequency Privileges"));
+    QApplication::setActiveWindow(&form);
+    press(Qt::Key_R, Qt::ControlModifier);
     EXPECT_EQ(textOf(*form.txtCall), "K1ABC");
 }
 

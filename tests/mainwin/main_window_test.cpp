@@ -28,6 +28,10 @@ using testing::stateIn;
 using testing::TempFolder;
 using testing::whenModalOpens;
 
+const std::string kOpenLogQuestion =
+    "Do you want to continue an existing contest? (Yes opens your existing log, No erases any existing log and "
+    "starts a new log.)\r\n\r\n";
+
 TEST_F(MainWindowTest, FirstStartInAnEmptyFolderWritesBothPreferenceFiles) {
     ASSERT_TRUE(startUp(MessageAnswer::Yes, "w1xyz"));
     EXPECT_EQ(work.read("160pref.txt"),
@@ -41,8 +45,18 @@ TEST_F(MainWindowTest, FirstStartInAnEmptyFolderWritesBothPreferenceFiles) {
     EXPECT_EQ(state.logbook.log.ContactCount(), 0);
     ASSERT_EQ(fx.ui.messages.size(), 1u);
     EXPECT_EQ(fx.ui.messages[0].title, "Open existing log?");
+    EXPECT_EQ(fx.ui.messages[0].text, kOpenLogQuestion + work.file("Log.txt"));
     EXPECT_TRUE(fx.ui.inputs.empty());  // the neutral offset is the system's own
     EXPECT_EQ(textOf(*form.lblDialog), "Ready to begin!");
+}
+
+// The question names the very file it opens: an operator's "log.txt" is the log.
+TEST_F(MainWindowTest, LogQuestionShowsThePathOfTheLogItOpens) {
+    work.write("log.txt", line(kCt));
+    ASSERT_TRUE(startUp());
+    ASSERT_EQ(fx.ui.messages.size(), 1u);
+    EXPECT_EQ(fx.ui.messages[0].text, kOpenLogQuestion + work.file("log.txt"));
+    EXPECT_EQ(state.logbook.log.ContactCount(), 1);
 }
 
 TEST_F(MainWindowTest, ClocksShowLocalTwelveHourAndUtcFromTheStoredOffset) {

@@ -47,6 +47,15 @@ TEST(PreferencesFile, QuotedEmptyCallReadsAsEmpty) {
     EXPECT_EQ(read->UtcOffset, 5.0f);
 }
 
+TEST(PreferencesFile, ReadsTheOffsetOfEveryTimeZone) {
+    for (const float offset : {-14.0f, -3.5f, 5.75f, 14.0f}) {
+        Preferences p = sample();
+        p.UtcOffset = offset;
+        std::string error;
+        EXPECT_EQ(parsePreferences(*formatPreferences(p), error), p) << offset << ": " << error;
+    }
+}
+
 TEST(PreferencesFile, NamesTheLineThatFails) {
     const struct {
         std::string content;
@@ -124,7 +133,12 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedAt{1, fileDamagedAt(1, "W1\"XYZ\r\n\"EMA\"\r\n"), "line 1: the value holds a double quote"},
         DamagedAt{1, "", "line 1: the file ends inside a record"},
         DamagedAt{3, fileDamagedAt(3, "five\r\n"), "line 3: \"five\" is not a number"},
+        // An offset beyond every time zone's would date every contact far from the contest.
+        DamagedAt{3, fileDamagedAt(3, "14.5\r\n"), "line 3: the UTC offset is not from -14 to 14 hours"},
+        DamagedAt{3, fileDamagedAt(3, "-35791394\r\n"), "line 3: the UTC offset is not from -14 to 14 hours"},
         DamagedAt{4, fileDamagedAt(4, "\"USA\r\n"), "line 4: a quoted field has no closing quote"},
+        // A position beyond a float's range would be written back as a text no reader takes.
+        DamagedAt{6, fileDamagedAt(6, "-5" + std::string(40, '0') + "\r\n"), "line 6: the number is too large"},
         DamagedAt{7, fileDamagedAt(7, "300\r\n"), "line 7: \"300\" is not a whole number from 0 to 255"},
         DamagedAt{9, fileDamagedAt(9, "grey\r\n8421504\r\n2\r\n1\r\n"),
                   "line 9: \"grey\" is not a whole number from -2147483648 to 2147483647"},

@@ -106,6 +106,18 @@ TEST_F(SharedPreferences, ALineWithoutItsClosingTagIsMended) {
     EXPECT_EQ(shared.SharedPrefsText, kDeclaration + "\r\n<OWN_CALL>K1ABC</OWN_CALL>");
 }
 
+TEST_F(SharedPreferences, AClosingTagFurtherDownTakesNoOtherLineWithIt) {
+    for (const std::string lineEnd : {"\r\n", "\n"}) {
+        const std::string below = "<OTHER_PROGRAM>x</OTHER_PROGRAM>" + lineEnd + "<B></OWN_CALL></B>";
+        folder.write("SharedUserPreferences.xml",
+                     kDeclaration + lineEnd + "<OWN_CALL>W1XYZ" + lineEnd + below + lineEnd);
+        load();
+        set("OWN_CALL", "K1ABC");
+        EXPECT_EQ(shared.SharedPrefsText, kDeclaration + lineEnd + "<OWN_CALL>K1ABC</OWN_CALL>" + lineEnd + below)
+            << ::testing::PrintToString(lineEnd);
+    }
+}
+
 TEST_F(SharedPreferences, AFileThatCannotBeReadIsNeverReplaced) {
     std::filesystem::create_directory(path);  // exists, but reading it fails
     const IoResult loaded = LoadSharedPreferences(shared, files, path);

@@ -67,6 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedTable{"\"USA\",291,5\r\n", "line 1: more than a name and a number"},
         DamagedTable{"\"\",5\r\n", "line 1: the country name is empty"},
         DamagedTable{"\"USA,291\r\n", "line 1: a quoted field has no closing quote"},
+        DamagedTable{"\"USA\",291\r\nAland I\"slands\",5\r\n",
+                     "line 2: the country name \"Aland I\"slands\"\" holds a double quote"},
         DamagedTable{"\"USA\",\r\n", "line 1: \"\" is not a whole number from -32768 to 32767"},
         DamagedTable{records(1001), "line 1001: more than 1000 countries; the table holds no more"}));
 

@@ -94,6 +94,18 @@ TEST(AgwFrames, AnOversizedFrameIsDamageAndStaysSo) {
     EXPECT_EQ(reader.next(frame), AgwFrameReader::Result::Damaged);
 }
 
+TEST(AgwFrames, ACallFieldWithoutItsNulGivesNineCharacters) {
+    std::string bytes = encodeAgwFrame(frameOf('D', "W1AW", "N0CALL", "hi\r", 0xF0));
+    bytes.replace(8, 20, "ABCDEFGHIJ0123456789");
+    AgwFrameReader reader;
+    reader.feed(bytes);
+    AgwFrame frame;
+    ASSERT_EQ(reader.next(frame), AgwFrameReader::Result::Frame);
+    EXPECT_EQ(frame.callFrom, "ABCDEFGHI");
+    EXPECT_EQ(frame.callTo, "012345678");
+    EXPECT_EQ(frame.data, "hi\r");
+}
+
 // The engine's side of one connection, in the test's hands.
 class FakeEngine {
 public:

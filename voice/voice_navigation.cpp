@@ -1,0 +1,65 @@
+#include "voice/voice_navigation.h"
+
+#include "core/file_names.h"
+
+namespace topband {
+
+VoiceOption voiceOptionOf(std::uint8_t voiceNavLevel) {
+    if (voiceNavLevel == 0) return VoiceOption::Off;
+    return voiceNavLevel == 1 ? VoiceOption::CallOnly : VoiceOption::AllDataFields;
+}
+
+std::uint8_t voiceNavLevelOf(VoiceOption option) {
+    switch (option) {
+        case VoiceOption::Off: return 0;
+        case VoiceOption::CallOnly: return 1;
+        case VoiceOption::AllDataFields: return 2;
+    }
+    return 0;
+}
+
+std::string_view fieldAnnouncement(EntryField field, std::uint8_t voiceNavLevel) {
+    if (voiceNavLevel == 0) return {};
+    if (field == EntryField::Call) return "Call";
+    if (voiceNavLevel < 2) return {};
+    switch (field) {
+        case EntryField::ReportReceived: return "RstRcvd";
+        case EntryField::Section: return "Section";
+        case EntryField::ReportSent: return "RstSnt";
+        case EntryField::Country: return "Country";
+        default: return {};
+    }
+}
+
+OptionAnnouncements optionAnnouncements(VoiceOption option) {
+    switch (option) {
+        case VoiceOption::Off: return {"NavDis", {}};
+        case VoiceOption::CallOnly: return {"NavEn", "Call"};
+        case VoiceOption::AllDataFields: return {"NavEn", {}};
+    }
+    return {};
+}
+
+void playAnnouncement(WavePlayer& player, const Files& files, const std::string& folder, std::string_view name) {
+    player.close();
+    if (name.empty()) return;
+    if (!player.open(pathInFolder(files, folder, std::string(name) + ".wav"))) return;
+    player.play();
+}
+
+void waitForAnnouncementEnd(WavePlayer& player, Clock& clock) {
+    const std::int64_t giveUpAt = clock.monotonicMs() + player.lengthMs() + kAnnouncementEndMarginMs;
+    while (player.isPlaying() && clock.monotonicMs() < giveUpAt) clock.sleepMs(kAnnouncementPollMs);
+}
+
+void FocusAnnouncements::fieldLeft(EntryField field, bool forAnotherWindow) {
+    leftForAnotherWindow_ = forAnotherWindow ? std::optional(field) : std::nullopt;
+}
+
+bool FocusAnnouncements::announces(EntryField field, bool backFromAnotherWindow) {
+    const bool cameBack = backFromAnotherWindow && leftForAnotherWindow_ == field;
+    leftForAnotherWindow_.reset();
+    return !cameBack;
+}
+
+}  // namespace topband
