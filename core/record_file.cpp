@@ -9,6 +9,17 @@ namespace {
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
+// A field as the messages quote it. Built by appending: GCC 12 warns falsely (-Wrestrict) about
+// a string literal added in front of a std::string in optimised builds.
+std::string quoted(std::string_view field) {
+    std::string text;
+    text.reserve(field.size() + 2);
+    text += '"';
+    text += field;
+    text += '"';
+    return text;
+}
+
 }  // namespace
 
 bool fitsQuotedField(std::string_view value) { return value.find_first_of("\"\r\n") == std::string_view::npos; }
@@ -100,7 +111,7 @@ std::optional<double> RecordReader::number() {
     const auto field = nextField();
     if (!field) return std::nullopt;
     const auto value = parseNumber(*field);
-    if (!value) failAt(fieldLine_, "\"" + std::string(*field) + "\" is not a number");
+    if (!value) failAt(fieldLine_, quoted(*field) + " is not a number");
     return value;
 }
 
@@ -109,7 +120,7 @@ std::optional<std::int64_t> RecordReader::integer(std::int64_t low, std::int64_t
     if (!field) return std::nullopt;
     const auto value = parseInteger(*field, low, high);
     if (!value)
-        failAt(fieldLine_, "\"" + std::string(*field) + "\" is not a whole number from " + std::to_string(low) +
+        failAt(fieldLine_, quoted(*field) + " is not a whole number from " + std::to_string(low) +
                                " to " + std::to_string(high));
     return value;
 }
@@ -119,7 +130,7 @@ std::optional<bool> RecordReader::truth() {
     if (!field) return std::nullopt;
     if (equalsIgnoringCase(*field, "#TRUE#")) return true;
     if (equalsIgnoringCase(*field, "#FALSE#")) return false;
-    failAt(fieldLine_, "\"" + std::string(*field) + "\" is not #TRUE# or #FALSE#");
+    failAt(fieldLine_, quoted(*field) + " is not #TRUE# or #FALSE#");
     return std::nullopt;
 }
 
