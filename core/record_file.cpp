@@ -120,8 +120,8 @@ std::optional<std::int64_t> RecordReader::integer(std::int64_t low, std::int64_t
     if (!field) return std::nullopt;
     const auto value = parseInteger(*field, low, high);
     if (!value)
-        failAt(fieldLine_, quoted(*field) + " is not a whole number from " + std::to_string(low) +
-                               " to " + std::to_string(high));
+        failAt(fieldLine_,
+               quoted(*field) + " is not a whole number from " + std::to_string(low) + " to " + std::to_string(high));
     return value;
 }
 

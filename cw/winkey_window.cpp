@@ -21,6 +21,8 @@ constexpr double kLabelHeight = 240;
 constexpr double kButtonHeight = 375;
 // Between two characters, and between two looks at a full keyer.
 constexpr int kFeedIntervalMs = 10;
+// Between two looks at a keyer still sending after the feed.
+constexpr int kWatchIntervalMs = 100;
 
 constexpr int kLastAsciiCode = 127;
 constexpr const char* kTestText = "VVV TEST DE ";
@@ -58,6 +60,7 @@ frmWinKey::frmWinKey(AppState& state, Services& services, WinKeyer& keyer, WinKe
     optIambicB.setChecked(true);
     optTone.setChecked(true);
     feed_.setInterval(kFeedIntervalMs);
+    watch_.setInterval(kWatchIntervalMs);
     layOut();
     setUpFields();
     connectControls();
@@ -163,6 +166,9 @@ void frmWinKey::connectControls() {
     for (const auto& [button, handler] : buttons)
         connect(button, &QPushButton::clicked, this, [this, handler = handler] { (this->*handler)(); });
     connect(&feed_, &QTimer::timeout, this, [this] { feedOneCharacter(); });
+    connect(&watch_, &QTimer::timeout, this, [this] {
+        if (readStatus() == kWkStatusIdle) watch_.stop();
+    });
 }
 
 // A file that is missing or damaged leaves the window's own values for what it could not give;
@@ -325,6 +331,7 @@ void frmWinKey::feedOneCharacter() {
 void frmWinKey::endFeed() {
     feed_.stop();
     state_.cw.CWSending = false;
+    if (WinKeyOpen != 0) watch_.start();
     if (link_.feedEnded) link_.feedEnded();
 }
 
@@ -347,8 +354,10 @@ bool frmWinKey::keyerLost() {
 }
 
 int frmWinKey::readStatus() {
-    if (keyerLost() || WinKeyOpen == 0) return WinKeyStatus = 0;
-    return WinKeyStatus = keyer_.wk_getstatus();
+    if (!keyerLost() && WinKeyOpen != 0) WinKeyStatus = keyer_.wk_getstatus();
+    // The read itself may be what finds the keyer gone.
+    if (keyerLost() || WinKeyOpen == 0) WinKeyStatus = 0;
+    return WinKeyStatus;
 }
 
 void frmWinKey::clearKeyerBuffer() {

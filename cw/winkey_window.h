@@ -155,6 +155,9 @@ private:
     DesignedForm form_;
     KeyPressFilter* keys_;
     QTimer feed_{this};
+    // After the feed the keyer still sends what it holds: its status is read until it is idle, so
+    // that a keyer that stops answering meanwhile is found and said without waiting for a key.
+    QTimer watch_{this};
     std::unique_ptr<EventHook> fieldEvents_;
 };
 

@@ -112,12 +112,15 @@ void Form1::Form_KeyPress(int& keyAscii) {
     CwState& cw = state_.cw;
     frmWinKey* const winKey =
         cw.CWInterface == static_cast<std::uint8_t>(CwInterfaceKind::WinKey) ? cwFrm_->loadedWinKey() : nullptr;
-    const bool keyerBusy = winKey != nullptr && winKey->keyerOpen() && winKey->readStatus() > 0;
+    // The keyer is asked only for the keys that depend on it: a lost keyer found by a key typed
+    // into a field would have its report overwritten by that field's own message at once.
+    const auto keyerBusy = [winKey] { return winKey != nullptr && winKey->keyerOpen() && winKey->readStatus() > 0; };
     if (keyAscii == kEscape) {
         // While sending, the message stops after the character being keyed and the entry stays;
         // a busy keyer drops what it holds at once.
-        if (keyerBusy) winKey->clearKeyerBuffer();
-        if (keyerBusy || cw.CWSending)
+        const bool busy = keyerBusy();
+        if (busy) winKey->clearKeyerBuffer();
+        if (busy || cw.CWSending)
             cw.CWBuffer.clear();
         else
             cmdClear_Click();
@@ -130,7 +133,7 @@ void Form1::Form_KeyPress(int& keyAscii) {
     if (keyAscii == kBackspace) {
         if (cw.CWSending && !cw.CWBuffer.empty())
             cw.CWBuffer.pop_back();
-        else if (keyerBusy)
+        else if (keyerBusy())
             winKey->keyerBackspace();
         keyAscii = kNoKey;
         return;

@@ -32,6 +32,24 @@ int openForAppend(const std::string& path, bool& created) {
     }
 }
 
+// A rewrite writes "<name>.tmp" and a number beside the file it replaces.
+constexpr const char* kTemporarySuffix = ".tmp";
+
+// A rewrite cut short by a crash leaves its temporary file behind. The next rewrite of the same
+// file removes every such leftover, so that they cannot pile up crash after crash.
+void removeLeftoverTemporaries(const std::string& path) {
+    const fs::path target(path);
+    const std::string stem = target.filename().string() + std::string(kTemporarySuffix);
+    const fs::path parent = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    std::error_code ec;
+    for (fs::directory_iterator it(parent, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const bool leftover = name.size() > stem.size() && name.compare(0, stem.size(), stem) == 0 &&
+                              name.find_first_not_of("0123456789", stem.size()) == std::string::npos;
+        if (leftover) ::unlink(it->path().c_str());
+    }
+}
+
 void syncFolderOf(const std::string& path) {
     const fs::path parent = fs::path(path).parent_path();
     const int dir = ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY);
@@ -139,8 +157,9 @@ std::optional<std::string> RealFiles::readAll(const std::string& path, std::stri
 }
 
 IoResult RealFiles::replaceAtomically(const std::string& path, const std::string& content) {
+    removeLeftoverTemporaries(path);
     std::random_device entropy;
-    const std::string temporary = path + ".tmp" + std::to_string(entropy() % 1000000);
+    const std::string temporary = path + kTemporarySuffix + std::to_string(entropy() % 1000000);
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return IoResult::failure(systemError(errno));
     const bool written = writeAll(fd, content) && ::fsync(fd) == 0;

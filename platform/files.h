@@ -33,7 +33,8 @@ public:
     virtual std::optional<std::string> readAll(const std::string& path, std::string& error,
                                                std::uintmax_t maxBytes = 64u << 20) const = 0;
     // Writes a temporary file in the same folder, syncs it and renames it over `path`:
-    // a crash leaves either the old or the new file, never a truncated one.
+    // a crash leaves either the old or the new file, never a truncated one. The temporary file
+    // a crash leaves behind is removed by the next replace of `path`.
     virtual IoResult replaceAtomically(const std::string& path, const std::string& content) = 0;
     // Appends and syncs before returning; creates the file when missing. A failed or short write
     // (full disk, I/O error) cuts the file back to its length before the append, or removes the

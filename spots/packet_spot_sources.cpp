@@ -21,6 +21,8 @@ constexpr int kFramesPerPoll = 200;
 // Ticks without a spot before the band map is redrawn so that its labels age (about two minutes).
 constexpr float kTicksBetweenRefreshes = 360;
 
+std::string tncLost(const std::string& error) { return "The TNC serial port was lost: " + error; }
+
 QString latin1(const std::string& bytes) {
     return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
@@ -75,6 +77,7 @@ void PacketSpotfrm::OpenTelnet() {
     // The traffic display says why and when the next try comes; the message line, which the
     // operator sees while logging, only that the spots have stopped.
     Winsock1_->onLost = [this](const std::string& why) {
+        receiver_.cutOff();
         appendTraffic("\r\n** " + why + " **\r\n");
         link_.showMessage("DX cluster connection lost: reconnecting.", true);
         services_.ui.beep();
@@ -165,9 +168,7 @@ void PacketSpotfrm::txtSent_KeyPress(int& keyAscii) {
     keyAscii = kNoKey;
     if (!listening()) Command1_Click();
     const std::string text = textOf(txtSent);
-    std::string error;
-    if (SpotSource == "TNC" && comComm1_ != nullptr && comComm1_->isOpen() && !comComm1_->write(text + "\r", error))
-        appendTraffic("** " + error + " **\r\n");
+    if (SpotSource == "TNC") writeToTnc(text + "\r");
     if (SpotSource == "Telnet") SendTelnetText();
     if (SpotSource == "AGW Packet Engine" && Timer1.isActive()) SendPacketEngineText();
     txtSent.clear();
@@ -229,7 +230,16 @@ void PacketSpotfrm::PollTncPort() {
         receiver_.receiveText(received, chkDX.isChecked());
         scheduleTrafficRefresh();
     }
-    if (!error.empty()) sourceFailed("The TNC serial port was lost: " + error);
+    if (!error.empty()) sourceFailed(tncLost(error));
+}
+
+void PacketSpotfrm::writeToTnc(const std::string& bytes) {
+    std::string error;
+    if (comComm1_ == nullptr || !comComm1_->isOpen() || comComm1_->write(bytes, error)) return;
+    if (comComm1_->isOpen())
+        appendTraffic("** " + error + " **\r\n");
+    else
+        sourceFailed(tncLost(error));
 }
 
 void PacketSpotfrm::PollPacketEngine() {
@@ -256,6 +266,7 @@ void PacketSpotfrm::PollPacketEngine() {
 
 // A source that went away while open: said in the traffic and on the main window, then closed.
 void PacketSpotfrm::sourceFailed(const std::string& why) {
+    receiver_.cutOff();
     appendTraffic("\r\n** " + why + " **\r\n");
     link_.showMessage(why, true);
     services_.ui.beep();

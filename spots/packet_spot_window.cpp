@@ -413,8 +413,7 @@ bool PacketSpotfrm::Form_KeyDown(int keyCode, int shift) {
         // "03" is the character of code 3; an unreadable text sends nothing.
         bool readable = false;
         const int code = txtHex.text().toInt(&readable, 16);
-        std::string unused;
-        if (readable && code >= 0 && code <= 0xFF) comComm1_->write(std::string(1, static_cast<char>(code)), unused);
+        if (readable && code >= 0 && code <= 0xFF) writeToTnc(std::string(1, static_cast<char>(code)));
         swallowed = true;
         txtSent.setFocus();
     }

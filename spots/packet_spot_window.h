@@ -175,6 +175,8 @@ private:
     void SendPacketEngineText();
     void sendPacketEngineText(const std::string& text);
     void PollTncPort();
+    // Writes to the open TNC: a failed write is shown, a port that went away is reported and closed.
+    void writeToTnc(const std::string& bytes);
     void PollPacketEngine();
     void PostSpot(const ReceivedSpot& spot);
     void packetEngineFailed();

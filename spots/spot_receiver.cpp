@@ -126,6 +126,11 @@ LinkChange SpotReceiver::handleFrame(const AgwFrame& frame, std::string& connect
     return LinkChange::None;
 }
 
+void SpotReceiver::cutOff() {
+    display_.keepPending();
+    text_.clear();
+}
+
 void SpotReceiver::reset() {
     text_.clear();
     connectedData_.clear();

@@ -44,6 +44,9 @@ public:
 
     // Forgets half-received lines (a source closed or reopened).
     void reset();
+    // The text source stopped in the middle of a line (a connection lost): the part that came
+    // stays shown, is never handed on, and the next text starts a line of its own.
+    void cutOff();
 
 private:
     void handleLine(const std::string& line, bool listDxOnly);

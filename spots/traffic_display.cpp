@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "core/letter_case.h"
 
@@ -25,6 +26,10 @@ void TrafficDisplay::setPending(std::string_view tail) {
     if (pending_ == tail) return;
     pending_.assign(tail);
     changed_ = true;
+}
+
+void TrafficDisplay::keepPending() {
+    if (!pending_.empty()) append(std::exchange(pending_, {}));
 }
 
 bool TrafficDisplay::showsRecently(std::string_view line) const {

@@ -20,6 +20,8 @@ public:
     // The part of a line received so far without its line end (a "login: " prompt); shown after
     // the complete text until the line is complete or another tail replaces it.
     void setPending(std::string_view tail);
+    // The pending tail becomes complete text: its source stopped in the middle of the line.
+    void keepPending();
     // True when `line` stands in the last kDuplicateWindow characters of the complete text,
     // letter case ignored.
     bool showsRecently(std::string_view line) const;

@@ -7,12 +7,18 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <functional>
+
 #include "spots/packet_spot_window.h"
 #include "tests/fakes/fake_packet_engine.h"
 #include "tests/mainwin/main_window_fixture.h"
+#include "tests/mainwin/operator_entry.h"
+#include "tests/spots/cluster_server.h"
 
 namespace topband::testing {
 namespace {
+
+using namespace std::chrono_literals;
 
 const std::string kTncSettings =
     "\"4800\"\r\n\"E\"\r\n\"7\"\r\n\"2\"\r\n3\r\n\"N\"\r\n\"TNC\"\r\n0\r\n2\r\n0\r\n#TRUE#"
@@ -30,8 +36,13 @@ public:
         unlockpt(master_);
         device_ = ptsname(master_);
     }
-    ~FakeTnc() { close(master_); }
+    ~FakeTnc() { vanish(); }
     const std::string& device() const { return device_; }
+    // The TNC goes away with the port open, as when its USB adapter is pulled.
+    void vanish() {
+        if (master_ >= 0) close(master_);
+        master_ = -1;
+    }
     void send(const std::string& bytes) const {
         EXPECT_EQ(write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size()));
     }
@@ -183,6 +194,63 @@ TEST_F(SpottingWindowTest, AMissingTncPortIsReportedAndClosed) {
     EXPECT_EQ(fx.ui.messages.back().title, "Invalid Comm Settings.");
     EXPECT_NE(window.trafficText().find("** Unable to open TNC Serial Port **"), std::string::npos);
 }
+
+// The TNC vanishes with half a line received and the call half typed. Whichever notices first,
+// the poll or a write to the TNC, the loss is said in the traffic after that half line and on the
+// main window, the port closes, and the contact being typed is logged.
+struct VanishCase {
+    const char* noticedBy;
+    std::function<void(PacketSpotfrm&)> act;
+    bool atOnce;  // noticed by `act` itself, before the next poll
+};
+void PrintTo(const VanishCase& c, std::ostream* out) { *out << c.noticedBy; }
+
+class VanishedTncTest : public SpottingWindowTest, public ::testing::WithParamInterface<VanishCase> {};
+
+TEST_P(VanishedTncTest, IsReportedOnBothWindowsAndTheEntryGoesOn) {
+    FakeTnc tnc;
+    fx.settings.values["ComPort3"] = tnc.device();
+    PacketSpotfrm& window = openSpotting(kTncSettings);
+    window.show();
+    ASSERT_TRUE(window.listening());
+    const std::string half = "DX de K1TTT:      1822.0  W1";
+    tnc.send(half);
+    ASSERT_TRUE(waitUntil([&] { return window.trafficText().ends_with(half); }));
+    ASSERT_TRUE(backToCallField(form));
+    typeKeys("K1A");
+
+    const std::size_t dialogs = fx.ui.messages.size();
+    tnc.vanish();
+    typeKeys("B");
+    GetParam().act(window);
+    EXPECT_EQ(window.listening(), !GetParam().atOnce);
+    ASSERT_TRUE(waitUntil([&] { return !window.listening(); }, 2s));
+    const std::string report = "The TNC serial port was lost: " + tnc.device() + ": the port has gone away (";
+    EXPECT_TRUE(textOf(*form.lblDialog).starts_with(report)) << textOf(*form.lblDialog);
+    EXPECT_TRUE(form.lblDialog->styleSheet().contains(QStringLiteral("#FF0000")));
+    EXPECT_NE(window.trafficText().find(half + "\r\n** " + report), std::string::npos) << window.trafficText();
+    EXPECT_TRUE(window.trafficText().ends_with("** Port Closed **"));
+    EXPECT_FALSE(window.Timer1.isActive());
+    EXPECT_GE(fx.ui.beeps, 1);
+    EXPECT_EQ(fx.ui.messages.size(), dialogs) << "a dialog stops the operator";
+
+    ASSERT_TRUE(backToCallField(form));
+    typeKeys("C");
+    EXPECT_EQ(form.txtCall->text(), QStringLiteral("K1ABC"));
+    EXPECT_TRUE(commitContact(form, state));
+    EXPECT_EQ(form.txtDX->topLevelItemCount(), 0);
+}
+
+void sendALine(PacketSpotfrm& window) {
+    QTest::keyClicks(&window.txtSent, QStringLiteral("SH/DX"));
+    QTest::keyClick(&window.txtSent, Qt::Key_Return);
+}
+void pressCommandModeKey(PacketSpotfrm& window) { QTest::keyClick(&window.txtSent, Qt::Key_Escape); }
+
+INSTANTIATE_TEST_SUITE_P(Ways, VanishedTncTest,
+                         ::testing::Values(VanishCase{"the poll", [](PacketSpotfrm&) {}, false},
+                                           VanishCase{"a line sent", sendALine, true},
+                                           VanishCase{"the command-mode key", pressCommandModeKey, true}));
 
 TEST_F(SpottingWindowTest, PacketEngineCommandsBecomeFrames) {
     PacketSpotfrm& window = openSpotting(kEngineSettings);

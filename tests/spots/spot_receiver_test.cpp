@@ -137,6 +137,22 @@ TEST(ReceivingText, ShowsAPromptWithoutALineEndOnce) {
     EXPECT_EQ(r.display.text(), "running DXSpider V1.55 build 0.166\r\nlogin: MY1CALL\r\n");
 }
 
+// A connection lost after half a spot line: the half stays shown, is no spot, and never joins
+// the first line of the next connection.
+TEST(ReceivingText, AHalfLineCutOffStaysShownAndStartsNothing) {
+    const std::string half = kTopBandSpot.substr(0, 28);
+    for (const bool listDxOnly : {false, true}) {
+        Receiving r;
+        r.receiver.receiveText(half, listDxOnly);
+        r.receiver.cutOff();
+        r.display.append("\r\n** lost **\r\n");
+        r.receiver.receiveText(kTopBandSpot + "\r\n", listDxOnly);
+        ASSERT_EQ(r.spots.size(), 1u) << r.spotText();
+        EXPECT_EQ(r.spots[0].call, "ON7PQ");
+        EXPECT_EQ(r.display.text(), (listDxOnly ? "" : half) + "\r\n** lost **\r\n" + kTopBandSpot + "\r\n");
+    }
+}
+
 TEST(ReceivingText, ListDxOnlyShowsNothingButSpotLines) {
     Receiving r;
     r.receiver.receiveText(recordedTraffic("\r\n") + "login: ", true);

@@ -4,39 +4,10 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "spots/packet_spot_window.h"
-#include "tests/mainwin/main_window_fixture.h"
-#include "tests/spots/cluster_server.h"
+#include "tests/spots/telnet_window_fixture.h"
 
 namespace topband::testing {
 namespace {
-
-std::string telnetSettings(int port) {
-    return "\"9600\"\r\n\"N\"\r\n\"8\"\r\n\"1\"\r\n1\r\n\"N\"\r\n\"Telnet\"\r\n0\r\n3\r\n0\r\n#TRUE#\r\n\"03\"\r\n\"" +
-           std::to_string(port) + "\"\r\n\"127.0.0.1\"\r\n";
-}
-
-class TelnetWindowTest : public MainWindowTest {
-protected:
-    PacketSpotfrm& openOnCluster(int port) {
-        work.write("PackSpot.txt", telnetSettings(port));
-        openOn("");
-        form.mnuDXSpotting_Click();
-        return *form.spottingWindow();
-    }
-    void typeAndSend(PacketSpotfrm& window, const char* text) {
-        QTest::keyClicks(&window.txtSent, QString::fromLatin1(text));
-        QTest::keyClick(&window.txtSent, Qt::Key_Return);
-    }
-    // The row of the spot list whose call is `call`; -1 when none.
-    int rowOf(const char* call) const {
-        for (int row = 0; row < form.txtDX->topLevelItemCount(); ++row)
-            if (form.txtDX->topLevelItem(row)->text(0) == QString::fromLatin1(call)) return row;
-        return -1;
-    }
-
-    ClusterServer cluster;
-};
 
 TEST_F(TelnetWindowTest, RecordedTrafficInSmallPiecesGivesEverySpotWithItsFrequencyAndCountry) {
     cluster.setGreeting("login: ");
