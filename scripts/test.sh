@@ -29,12 +29,13 @@ install_adif_reader() {
   (cd "$reader" && npm ci --no-audit --no-fund)
 }
 
-# build_and_test FOLDER [cmake options...]
+# build_and_test FOLDER [cmake options...]; CTEST_EXCLUDE_LABEL leaves out the tests of a label.
 build_and_test() {
   local folder=$TOPBAND_SOURCE/$1
   shift
   build "$folder" -DTOPBAND_WERROR=ON -DTOPBAND_TESTS=ON "$@"
-  ctest --test-dir "$folder" --output-on-failure --parallel "$(nproc)" --timeout 300
+  ctest --test-dir "$folder" --output-on-failure --parallel "$(nproc)" --timeout 300 \
+    ${CTEST_EXCLUDE_LABEL:+--label-exclude "$CTEST_EXCLUDE_LABEL"}
 }
 
 # The fuzz targets, built by clang with the headless logic; the short runs are the CTests of label
@@ -58,7 +59,9 @@ for step in "${steps[@]}"; do
   case $step in
     format) "$TOPBAND_SOURCE/scripts/check_format.sh" ;;
     main | quick) build_and_test build -DTOPBAND_WINDOWS=ON -DTOPBAND_SANITIZE=OFF -DTOPBAND_BENCH=ON ;;
-    headless) build_and_test build-headless -DTOPBAND_WINDOWS=OFF -DTOPBAND_SANITIZE=OFF -DTOPBAND_BENCH=OFF ;;
+    # The kill and full-disk tests run the same headless code in the main build already.
+    headless) CTEST_EXCLUDE_LABEL=hardening build_and_test build-headless -DTOPBAND_WINDOWS=OFF -DTOPBAND_SANITIZE=OFF \
+      -DTOPBAND_BENCH=OFF ;;
     sanitize | --sanitize)
       build_and_test build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTOPBAND_WINDOWS=ON -DTOPBAND_SANITIZE=ON -DTOPBAND_BENCH=OFF ;;
     fuzz) fuzz_briefly ;;
