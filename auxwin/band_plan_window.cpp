@@ -72,7 +72,6 @@ frmBandPlan::frmBandPlan(Services& services, std::string workingFolder, QWidget*
     connect(&Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
     layOut();
     Form_Load();
-    realFrame_.watch(*this);
 }
 
 std::array<QPushButton*, kLicenceClasses.size()> frmBandPlan::classButtons() {
@@ -185,17 +184,6 @@ void frmBandPlan::drawChart(const PrivilegeChart& chart) {
 void frmBandPlan::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     if (drawnLetter_) drawPrivileges(*drawnLetter_);
-}
-
-bool frmBandPlan::refitOnceFramed(const QEvent& event) {
-    const QEvent::Type type = event.type();
-    const bool mayShowFrame = type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize ||
-                              type == QEvent::WindowActivate;
-    if (!mayShowFrame || !isVisible() || frameGeometry() == geometry()) return false;
-    // Once is enough: no later event passes the hook.
-    removeEventFilter(&realFrame_);
-    QTimer::singleShot(0, this, [this] { fitToWorkArea(); });
-    return false;
 }
 
 void showBandPlan(QWidget* parent, Services& services, const std::string& workingFolder) {

@@ -15,6 +15,7 @@
 #include "auxwin/band_plan.h"
 #include "platform/services.h"
 #include "window/designed_form.h"
+#include "window/refit_once_framed.h"
 #include "window/event_hook.h"
 
 class QResizeEvent;
@@ -63,9 +64,6 @@ private:
     void clearChart();
     QLabel& chartLabel(const QString& name, const std::string& text, const std::string& toolTip, const ChartRect& rect);
     void drawChart(const PrivilegeChart& chart);
-    // The window is scaled before it is shown, with a frame estimated from the style; the
-    // platform's real frame is known once it is shown, and the window is fitted once more then.
-    bool refitOnceFramed(const QEvent& event);
 
     Services& services_;
     std::string workingFolder_;
@@ -73,7 +71,7 @@ private:
     BandPlan plan_;
     std::optional<std::string> drawnLetter_;  // nothing before the first drawing
     std::vector<QLabel*> chart_;
-    EventHook realFrame_{[this](QObject*, QEvent* event) { return refitOnceFramed(*event); }};
+    RefitOnceFramed realFrame_{*this, [this] { fitToWorkArea(); }};
 };
 
 // Options > Privileges: the chart from BandPlan.txt in the working folder, modal.

@@ -61,7 +61,6 @@ GraphQSO::GraphQSO(RateGraph graph, Services& services, QWidget* parent)
     layOut();
     colour(Qt::black, Qt::white, kDesignGridColour);
     Form_Load();
-    realFrame_.watch(*this);
 }
 
 void GraphQSO::layOut() {
@@ -111,17 +110,6 @@ void GraphQSO::Form_Load() {
 void GraphQSO::fitToWorkArea() {
     form_.scaleToWorkArea(services_.screen);
     if (graph_.curve) plot.draw(*graph_.curve, plotArea());
-}
-
-bool GraphQSO::refitOnceFramed(const QEvent& event) {
-    const QEvent::Type type = event.type();
-    const bool mayShowFrame = type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize ||
-                              type == QEvent::WindowActivate;
-    if (!mayShowFrame || !isVisible() || frameGeometry() == geometry()) return false;
-    // Once is enough: no later event passes the hook.
-    removeEventFilter(&realFrame_);
-    QTimer::singleShot(0, this, [this] { fitToWorkArea(); });
-    return false;
 }
 
 PlotArea GraphQSO::plotArea() const {

@@ -14,6 +14,7 @@
 #include "platform/services.h"
 #include "reports/rate_graph.h"
 #include "window/designed_form.h"
+#include "window/refit_once_framed.h"
 #include "window/event_hook.h"
 
 namespace topband {
@@ -77,10 +78,7 @@ private:
     RateGraph graph_;
     Services& services_;
     DesignedForm form_;
-    // The window is scaled before it is shown, with a frame estimated from the style; the
-    // platform's real frame is known once it is shown, and the window is fitted once more then.
-    bool refitOnceFramed(const QEvent& event);
-    EventHook realFrame_{[this](QObject*, QEvent* event) { return refitOnceFramed(*event); }};
+    RefitOnceFramed realFrame_{*this, [this] { fitToWorkArea(); }};
 };
 
 // Graph > the window for the log, or a message when the log has too few contacts to graph.

@@ -54,7 +54,6 @@ SpectrumMap::SpectrumMap(SpotStore& store, const Preferences& prefs, Services& s
     HFBandScales();
     FitToWorkArea();
     BandMapLabelDisplay();
-    realFrame_.watch(*this);
 }
 
 void SpectrumMap::createControls() {
@@ -171,17 +170,6 @@ bool SpectrumMap::spotLabelEvent(QObject* watched, const QEvent& event) {
 bool SpectrumMap::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) BandMapLabelDisplay();
     return QDialog::event(event);
-}
-
-bool SpectrumMap::refitOnceFramed(const QEvent& event) {
-    const QEvent::Type type = event.type();
-    const bool mayShowFrame = type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize ||
-                              type == QEvent::WindowActivate;
-    if (!mayShowFrame || !isVisible() || frameGeometry() == geometry()) return false;
-    // Once is enough: no later event passes the hook.
-    removeEventFilter(&realFrame_);
-    QTimer::singleShot(0, this, [this] { FitToWorkArea(); });
-    return false;
 }
 
 }  // namespace topband

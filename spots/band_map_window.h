@@ -12,6 +12,7 @@
 #include "platform/services.h"
 #include "spots/spot_store.h"
 #include "window/designed_form.h"
+#include "window/refit_once_framed.h"
 #include "window/event_hook.h"
 
 namespace topband {
@@ -55,9 +56,6 @@ private:
     void createControls();
     void layOut();
     bool spotLabelEvent(QObject* watched, const QEvent& event);
-    // The window is scaled before it is shown, with a frame estimated from the style; the
-    // platform's real frame is known once it is shown, and the window is fitted once more then.
-    bool refitOnceFramed(const QEvent& event);
 
     SpotStore& store_;
     const Preferences& prefs_;
@@ -67,7 +65,7 @@ private:
     // The spot each label was last drawn for, so that a click acts on what the operator saw.
     std::array<std::array<Spot, kSpotSlots>, kBandCount> shown_{};
     EventHook spotLabels_{[this](QObject* watched, QEvent* event) { return spotLabelEvent(watched, *event); }};
-    EventHook realFrame_{[this](QObject*, QEvent* event) { return refitOnceFramed(*event); }};
+    RefitOnceFramed realFrame_{*this, [this] { FitToWorkArea(); }};
 };
 
 }  // namespace topband
