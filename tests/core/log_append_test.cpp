@@ -4,7 +4,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -18,12 +17,15 @@
 #include "tests/core/sample_contacts.h"
 #include "tests/fakes/failing_files.h"
 #include "tests/support/case_printing.h"
+#include "tests/support/small_tmpfs.h"
 #include "tests/support/temp_folder.h"
 
 namespace topband {
 namespace {
 
 using testing::FailingFiles;
+using testing::fillUp;
+using testing::SmallTmpfs;
 using testing::kDx;
 using testing::kDxLine;
 using testing::kLive;
@@ -123,39 +125,6 @@ TEST(LogAppendOnARealFile, ShortWriteAtTheFileSizeLimitIsTakenBackOut) {
     }
     ASSERT_TRUE(appendToLog(files, path, kDx));
     EXPECT_EQ(folder.read("Log.txt"), kLiveLine + kLiveLine + kDxLine);
-}
-
-// A small tmpfs mounted inside a temporary folder, unmounted on leaving.
-class SmallTmpfs {
-public:
-    SmallTmpfs(const std::string& at, std::string& why) : at_(at) {
-        std::filesystem::create_directory(at_);
-        if (::mount("topband-test", at_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV | MS_NOEXEC, "size=64k,mode=0700") == 0)
-            mounted_ = true;
-        else
-            why = std::strerror(errno);
-    }
-    ~SmallTmpfs() {
-        if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
-    }
-    SmallTmpfs(const SmallTmpfs&) = delete;
-    SmallTmpfs& operator=(const SmallTmpfs&) = delete;
-    bool mounted() const { return mounted_; }
-
-private:
-    std::string at_;
-    bool mounted_ = false;
-};
-
-// Writes to a new file until the file system is full; false when it never reports ENOSPC.
-bool fillUp(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    const std::string block(4096, 'x');
-    bool full = false;
-    for (int i = 0; i < 1024 && !full; ++i) full = ::write(fd, block.data(), block.size()) < 0 && errno == ENOSPC;
-    ::close(fd);
-    return full;
 }
 
 TEST(LogAppendOnARealFile, FullFileSystemLeavesTheLogAsItWas) {
