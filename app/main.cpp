@@ -4,15 +4,16 @@
 #include <iostream>
 #include <memory>
 
-#include "app/command_line.h"
-#include "cw/key_command.h"
-#include "mainwin/countries_command.h"
-#include "mainwin/lookup_command.h"
+#include "commands/command_line.h"
+#include "commands/key_command.h"
+#include "commands/countries_command.h"
+#include "commands/lookup_command.h"
+#include "commands/working_folder.h"
 #include "app/screenshot_tour.h"
-#include "mainwin/first_run.h"
+#include "core/first_run.h"
 #include "mainwin/main_window.h"
-#include "mainwin/shared_preferences.h"
-#include "mainwin/user_folders.h"
+#include "core/shared_preferences.h"
+#include "core/user_folders.h"
 #include "platform/key_ports.h"
 #include "platform/qt_screen.h"
 #include "platform/qt_ui.h"

@@ -12,8 +12,8 @@
 #include "core/logbook.h"
 #include "core/recent_contacts.h"
 #include "core/score.h"
-#include "mainwin/contact_commit.h"
-#include "mainwin/log_store.h"
+#include "core/contact_commit.h"
+#include "core/log_store.h"
 #include "tests/support/generated_log.h"
 #include "tests/support/temp_folder.h"
 

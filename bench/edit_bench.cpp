@@ -10,7 +10,7 @@
 #include "core/log_file.h"
 #include "core/logbook.h"
 #include "core/recent_contacts.h"
-#include "mainwin/log_store.h"
+#include "core/log_store.h"
 #include "platform/files.h"
 #include "tests/support/generated_log.h"
 #include "tests/support/temp_folder.h"

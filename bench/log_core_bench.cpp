@@ -16,7 +16,7 @@
 #include "core/prefix_file.h"
 #include "core/prefix_lookup.h"
 #include "core/score.h"
-#include "mainwin/log_store.h"
+#include "core/log_store.h"
 
 namespace topband {
 namespace {

@@ -24,6 +24,7 @@
 #include "mainwin/station_window.h"
 #include "spots/packet_spot_window.h"
 #include "tests/fakes/fake_services.h"
+#include "tests/support/fixed_point.h"
 #include "tests/support/modal.h"
 #include "tests/support/temp_folder.h"
 #include "window/qt_text.h"
@@ -56,9 +57,9 @@ std::string spotLine(int n) {
     const double base = n % 3 == 0 ? kBandStarts[1 + n % 5] : 1.800;
     const double khz = base * 1000 + 1 + (n * 7) % 190 + 0.1 * (n % 10);
     char line[128];
-    std::snprintf(line, sizeof line,
-                  "DX de W%dAAA:%10.1f  K%dX%c%c         CW 20 dB 25 WPM CQ             %02d%02dZ\r\n", n % 10, khz,
-                  n % 10, 'A' + n % 26, 'A' + (n / 26) % 26, (n / 60) % 24, n % 60);
+    std::snprintf(line, sizeof line, "DX de W%dAAA:%s  K%dX%c%c         CW 20 dB 25 WPM CQ             %02d%02dZ\r\n",
+                  n % 10, testing::fixedPoint(khz, 1, 10).c_str(), n % 10, 'A' + n % 26, 'A' + (n / 26) % 26,
+                  (n / 60) % 24, n % 60);
     return line;
 }
 

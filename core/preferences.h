@@ -5,6 +5,9 @@
 
 namespace topband {
 
+// The offsets of the world's time zones lie within this many hours either side of UTC.
+inline constexpr float kLargestUtcOffset = 14;
+
 struct Preferences {
     std::string OwnCall;
     std::string OwnSection;

@@ -5,16 +5,9 @@
 #include <string>
 #include <string_view>
 
-namespace topband {
+#include "window/key_codes.h"
 
-// Key codes of the function keys as the key handlers receive them.
-inline constexpr int kKeyF1 = 112;
-inline constexpr int kKeyF9 = 120;
-inline constexpr int kKeyF10 = 121;
-inline constexpr int kKeyF11 = 122;
-inline constexpr int kKeyF12 = 123;
-// F10 is handled as this code, which no key sends: the menu never sees it.
-inline constexpr int kKeyF10Message = 124;
+namespace topband {
 
 constexpr bool isFunctionKey(int keyCode) { return keyCode >= kKeyF1 && keyCode <= kKeyF12; }
 // The code a pressed function key sends its message with.

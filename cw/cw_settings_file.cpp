@@ -3,66 +3,27 @@
 #include "core/file_names.h"
 #include "core/letter_case.h"
 #include "core/record_file.h"
+#include "core/settings_reader.h"
 
 namespace topband {
-namespace {
-
-// Reads field by field; after the first failure nothing more is read.
-class FieldReader {
-public:
-    explicit FieldReader(std::string_view content) : reader_(withoutByteOrderMark(content)) {}
-
-    void text(std::string& into) {
-        if (!ok()) return;
-        auto value = reader_.text();
-        if (!value) return fail(reader_.error());
-        if (!fitsQuotedField(*value))
-            return fail("line " + std::to_string(reader_.line()) + ": the field holds a double quote");
-        if (value->size() > kCwFieldMaxLength)
-            return fail("line " + std::to_string(reader_.line()) + ": the field is longer than " +
-                        std::to_string(kCwFieldMaxLength) + " characters");
-        into = std::move(*value);
-    }
-    void interface(std::uint8_t& into) {
-        if (!ok()) return;
-        const auto value = reader_.integer(0, 5);
-        if (!value) return fail(reader_.error());
-        if (!isKnownCwInterface(*value))
-            return fail(
-                "line " + std::to_string(reader_.line()) + ": " + std::to_string(*value) + " is no keying interface");
-        into = static_cast<std::uint8_t>(*value);
-    }
-    void flag(bool& into) {
-        if (!ok()) return;
-        const auto value = reader_.integer(0, 1);
-        if (!value) return fail(reader_.error());
-        into = *value == 1;
-    }
-    bool ok() const { return error_.empty(); }
-    const std::string& error() const { return error_; }
-
-private:
-    void fail(std::string why) { error_ = why.empty() ? "the file could not be read" : std::move(why); }
-
-    RecordReader reader_;
-    std::string error_;
-};
-
-}  // namespace
 
 bool readCwSettingsInto(std::string_view content, CwSettings& settings, std::string& error) {
-    FieldReader read(content);
-    for (std::size_t i = 0; i < 9; ++i) read.text(settings.messages[i]);
+    SettingsReader read(content);
+    const auto text = [&](std::string& into) { read.text(into, kCwFieldMaxLength); };
+    for (std::size_t i = 0; i < 9; ++i) text(settings.messages[i]);
     if (read.ok() && settings.messages[8].empty()) settings.messages[8] = kEmptyF9Message;
-    read.text(settings.port);
-    read.text(settings.speed);
-    read.text(settings.messages[9]);
-    read.text(settings.messages[10]);
-    read.text(settings.wordSpace);
-    read.interface(settings.interface);
-    read.text(settings.parallelAddress);
+    text(settings.port);
+    text(settings.speed);
+    text(settings.messages[9]);
+    text(settings.messages[10]);
+    text(settings.wordSpace);
+    int interface = settings.interface;
+    read.whole(interface, 0, 5);
+    if (read.ok() && !isKnownCwInterface(interface)) read.refuse(std::to_string(interface) + " is no keying interface");
+    if (read.ok()) settings.interface = static_cast<std::uint8_t>(interface);
+    text(settings.parallelAddress);
     read.flag(settings.displayText);
-    read.text(settings.repeatPause);
+    text(settings.repeatPause);
     if (!read.ok()) error = read.error();
     return read.ok();
 }

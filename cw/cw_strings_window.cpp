@@ -3,7 +3,7 @@
 #include <QMouseEvent>
 
 #include "cw/cw_messages.h"
-#include "cw/key_routing.h"
+#include "window/key_routing.h"
 #include "window/qt_text.h"
 
 namespace topband {

@@ -11,7 +11,7 @@
 #include "cw/cw_fields.h"
 #include "cw/cw_messages.h"
 #include "cw/cw_window.h"
-#include "cw/port_mapping.h"
+#include "core/port_mapping.h"
 #include "cw/winkey_window.h"
 #include "window/qt_text.h"
 

@@ -3,7 +3,7 @@
 #include "cw/winkey_window.h"
 
 #include "core/file_names.h"
-#include "cw/port_mapping.h"
+#include "core/port_mapping.h"
 #include "cw/winkey_fields.h"
 #include "window/field_text_filter.h"
 #include "window/key_codes.h"

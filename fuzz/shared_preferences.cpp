@@ -6,7 +6,7 @@
 
 #include "core/letter_case.h"
 #include "fuzz/fuzz_input.h"
-#include "mainwin/shared_preferences.h"
+#include "core/shared_preferences.h"
 
 namespace {
 

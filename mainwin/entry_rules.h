@@ -8,11 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include "core/entry_field.h"
 #include "core/prefix_table.h"
 
 namespace topband {
-
-enum class EntryField { Call, ReportReceived, Section, ReportSent, Country, PostContestTime, PostContestDate };
 
 // Field codes of EntryState::ForwardTarget: the field that takes a key passed on.
 inline constexpr std::uint8_t kToNone = 0;

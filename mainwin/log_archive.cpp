@@ -4,7 +4,7 @@
 
 #include "core/file_names.h"
 #include "core/log_file.h"
-#include "mainwin/log_store.h"
+#include "core/log_store.h"
 
 namespace topband {
 namespace {

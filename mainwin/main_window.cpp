@@ -18,8 +18,8 @@
 #include "spots/packet_spot_window.h"
 #include "spots/band_map_window.h"
 #include "mainwin/log_archive.h"
-#include "mainwin/log_store.h"
-#include "mainwin/preferences_file.h"
+#include "core/log_store.h"
+#include "core/preferences_file.h"
 #include "mainwin/station_window.h"
 #include "mainwin/utc_offset.h"
 #include "voice/blind_window.h"
@@ -179,7 +179,6 @@ void Form1::mnuopen2() {
         endAtOnce(1);
         return;
     }
-    paintSections();
     paintSections();
     Listdisplay();
     TimeStats();

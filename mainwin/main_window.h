@@ -79,7 +79,6 @@ public:
     void refillCountryList();
     void fillSectionTable();
     bool CheckSection();
-    void MarkSectionWorked();
     void paintSections();
     void Label10_Click(int index);
     void Label10_MouseMove(int index);

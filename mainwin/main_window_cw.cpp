@@ -9,7 +9,7 @@
 #include "cw/cw_settings_file.h"
 #include "cw/cw_strings_window.h"
 #include "cw/cw_window.h"
-#include "cw/key_routing.h"
+#include "window/key_routing.h"
 #include "cw/winkey_window.h"
 #include "mainwin/main_window.h"
 #include "window/key_codes.h"

@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 #include "core/duplicates.h"
-#include "mainwin/contact_commit.h"
+#include "core/contact_commit.h"
 #include "mainwin/main_window.h"
 #include "voice/blind_window.h"
 #include "window/key_codes.h"

@@ -9,7 +9,7 @@
 #include "core/hand_typed_time.h"
 #include "core/letter_case.h"
 #include "core/number_text.h"
-#include "mainwin/contact_commit.h"
+#include "core/contact_commit.h"
 #include "mainwin/entry_widgets.h"
 #include "mainwin/main_window.h"
 #include "window/field_text_filter.h"

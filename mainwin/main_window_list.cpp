@@ -7,7 +7,7 @@
 #include "core/number_text.h"
 #include "core/recent_contacts.h"
 #include "mainwin/edit_window.h"
-#include "mainwin/log_store.h"
+#include "core/log_store.h"
 #include "mainwin/main_window.h"
 #include "window/qt_text.h"
 

@@ -100,10 +100,6 @@ bool Form1::CheckSection() {
     return !verdict.invalid;
 }
 
-void Form1::MarkSectionWorked() {
-    if (state_.logbook.sections.markWorked(stdText(txtSec->text()))) paintSections();
-}
-
 void Form1::Label10_Click(int index) { txtSec->setText(Label10.at(static_cast<std::size_t>(index))->text()); }
 
 void Form1::Label10_MouseMove(int index) {

@@ -6,7 +6,7 @@
 
 #include "core/number_text.h"
 #include "mainwin/entry_rules.h"
-#include "mainwin/shared_preferences.h"
+#include "core/shared_preferences.h"
 #include "mainwin/utc_offset.h"
 #include "window/field_text_filter.h"
 #include "window/key_codes.h"

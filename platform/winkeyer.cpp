@@ -1,4 +1,5 @@
 #include "platform/winkeyer.h"
+#include "platform/byte_string.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -50,12 +51,6 @@ constexpr int kUnconfirmedLimit = 16;
 constexpr std::chrono::milliseconds kWriteDrain{300};
 
 std::string systemError(int code) { return std::system_category().message(code); }
-
-std::string bytes(std::initializer_list<int> values) {
-    std::string out;
-    for (int v : values) out.push_back(static_cast<char>(v));
-    return out;
-}
 
 class SerialWinKeyer final : public WinKeyer {
 public:

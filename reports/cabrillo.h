@@ -10,7 +10,7 @@
 #include "core/contact_log.h"
 #include "core/logbook.h"
 #include "core/sections.h"
-#include "mainwin/shared_preferences.h"
+#include "core/shared_preferences.h"
 #include "platform/files.h"
 #include "platform/settings_store.h"
 

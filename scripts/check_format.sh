@@ -8,7 +8,7 @@ case ${1:-} in
 esac
 command -v clang-format >/dev/null || install_missing_packages
 cd "$TOPBAND_SOURCE"
-folders=(app auxwin bench core cw fuzz mainwin platform reports spots state tests tools voice window)
+folders=(app auxwin bench commands core cw fuzz mainwin platform reports spots state tests tools voice window)
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
   # Tracked files and new ones not yet added, less the ignored ones.
   listed=$(git ls-files --cached --others --exclude-standard -- "${folders[@]}" ':!tools/sources')

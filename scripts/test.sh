@@ -47,17 +47,32 @@ fuzz_briefly() {
   ctest --test-dir "$folder" -L fuzz --output-on-failure --parallel 2
 }
 
+# The tests run under fr_CA.UTF-8, a comma-decimal locale with French system messages (libc-l10n),
+# to prove that numbers are read and written alike under every locale and that no test leans on an
+# English system text; a test fails when the locale is missing, so it is made here.
+make_test_locale() {
+  locale -a 2>/dev/null | grep -qix 'fr_CA\.utf-\?8' && return 0
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  echo "Making the locale fr_CA.UTF-8 for the tests"
+  $sudo sed -i 's/^# *\(fr_CA\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  grep -qx 'fr_CA.UTF-8 UTF-8' /etc/locale.gen || echo 'fr_CA.UTF-8 UTF-8' | $sudo tee -a /etc/locale.gen >/dev/null
+  $sudo locale-gen
+}
+
 # The ADIF export test reads the export back with an ADIF parser from npm (tests/adif-reader);
 # a Node.js that brings its own npm will do.
 command -v node >/dev/null && command -v npm >/dev/null || TOPBAND_PACKAGES+=(nodejs npm)
+TOPBAND_PACKAGES+=(locales libc-l10n)
 install_missing_packages
+make_test_locale
 install_adif_reader
 export QT_QPA_PLATFORM=offscreen UBSAN_OPTIONS=print_stacktrace=1
 started=$SECONDS
 for step in "${steps[@]}"; do
   step_started=$SECONDS
   case $step in
-    format) "$TOPBAND_SOURCE/scripts/check_format.sh" ;;
+    format) "$TOPBAND_SOURCE/scripts/check_format.sh" && "$TOPBAND_SOURCE/scripts/check_layers.sh" ;;
     main | quick) build_and_test build -DTOPBAND_WINDOWS=ON -DTOPBAND_SANITIZE=OFF -DTOPBAND_BENCH=ON ;;
     # The kill and full-disk tests run the same headless code in the main build already.
     headless) CTEST_EXCLUDE_LABEL=hardening build_and_test build-headless -DTOPBAND_WINDOWS=OFF -DTOPBAND_SANITIZE=OFF \

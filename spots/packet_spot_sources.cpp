@@ -5,7 +5,7 @@
 
 #include "core/letter_case.h"
 #include "core/number_text.h"
-#include "cw/port_mapping.h"
+#include "core/port_mapping.h"
 #include "spots/packet_spot_window.h"
 #include "spots/spotting_texts.h"
 #include "window/key_codes.h"

@@ -71,8 +71,6 @@ public:
 
     // A source is open ("Listening" shows).
     bool listening() const { return !Label4.isHidden(); }
-    const std::string& spotSource() const { return SpotSource; }
-    bool listChosen() const { return OptList.isChecked(); }
     const std::string& connectedCall() const { return ConnectedCall; }
     // The traffic display's text as the window holds it (Latin-1 bytes as received).
     std::string trafficText() const { return traffic_.text(); }

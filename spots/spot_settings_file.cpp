@@ -6,6 +6,7 @@
 #include "core/file_names.h"
 #include "core/letter_case.h"
 #include "core/record_file.h"
+#include "core/settings_reader.h"
 
 namespace topband {
 namespace {
@@ -18,54 +19,6 @@ bool oneOf(std::string_view value, std::initializer_list<std::string_view> allow
 
 bool fitsField(std::string_view text) { return fitsQuotedField(text) && text.size() <= kSpotFieldMaxLength; }
 
-// Reads the values in file order; after the first failure nothing more is read.
-class FieldReader {
-public:
-    explicit FieldReader(std::string_view content) : reader_(withoutByteOrderMark(content)) {}
-
-    // A quoted text; `valid` says whether the program can use it.
-    template <typename Valid>
-    void text(std::string& into, Valid valid) {
-        if (!ok()) return;
-        auto value = reader_.text();
-        if (!value) return fail(reader_.error());
-        if (!fitsField(*value) || !valid(*value))
-            return fail(lineText() + "\"" + value->substr(0, 40) + "\" is not a setting of this line");
-        into = std::move(*value);
-    }
-    void text(std::string& into) {
-        text(into, [](std::string_view) { return true; });
-    }
-    template <typename Number>
-    void number(Number& into, std::int64_t low, std::int64_t high) {
-        if (!ok()) return;
-        const auto value = reader_.integer(low, high);
-        if (!value) return fail(reader_.error());
-        into = static_cast<Number>(*value);
-    }
-    void flag(bool& into) {
-        if (!ok()) return;
-        const auto value = reader_.integer(0, 1);
-        if (!value) return fail(reader_.error());
-        into = *value == 1;
-    }
-    void truth(bool& into) {
-        if (!ok()) return;
-        const auto value = reader_.truth();
-        if (!value) return fail(reader_.error());
-        into = *value;
-    }
-    bool ok() const { return error_.empty(); }
-    const std::string& error() const { return error_; }
-
-private:
-    std::string lineText() const { return "line " + std::to_string(reader_.line()) + ": "; }
-    void fail(std::string why) { error_ = why.empty() ? "the file could not be read" : std::move(why); }
-
-    RecordReader reader_;
-    std::string error_;
-};
-
 }  // namespace
 
 bool isSpotSource(std::string_view text) {
@@ -75,24 +28,27 @@ bool isSpotSource(std::string_view text) {
 
 std::optional<SpotSettings> readSpotSettings(std::string_view content, std::string& error) {
     SpotSettings s;
-    FieldReader read(content);
-    read.text(s.BaudText, [](std::string_view v) {
+    SettingsReader read(content);
+    const auto text = [&](std::string& into, const std::function<bool(std::string_view)>& valid = nullptr) {
+        read.text(into, kSpotFieldMaxLength, valid);
+    };
+    text(s.BaudText, [](std::string_view v) {
         return std::find(std::begin(kBaudTexts), std::end(kBaudTexts), v) != std::end(kBaudTexts);
     });
-    read.text(s.ParityText, [](std::string_view v) { return oneOf(v, {"O", "N", "E"}); });
-    read.text(s.DataBitsText, [](std::string_view v) { return oneOf(v, {"7", "8"}); });
-    read.text(s.StopBitsText, [](std::string_view v) { return oneOf(v, {"1", "2"}); });
-    read.number(s.CommPortNumber, 1, 10);
-    read.text(s.PowerLine, [](std::string_view v) { return oneOf(v, {"N", "R", "D"}); });
+    text(s.ParityText, [](std::string_view v) { return oneOf(v, {"O", "N", "E"}); });
+    text(s.DataBitsText, [](std::string_view v) { return oneOf(v, {"7", "8"}); });
+    text(s.StopBitsText, [](std::string_view v) { return oneOf(v, {"1", "2"}); });
+    read.whole(s.CommPortNumber, 1, 10);
+    text(s.PowerLine, [](std::string_view v) { return oneOf(v, {"N", "R", "D"}); });
     // Empty when the window was closed with Done before any source was chosen.
-    read.text(s.SpotSource, [](std::string_view v) { return v.empty() || isSpotSource(v); });
+    text(s.SpotSource, [](std::string_view v) { return v.empty() || isSpotSource(v); });
     read.flag(s.convertToHex);
-    read.number(s.HandshakeMode, 1, 4);
+    read.whole(s.HandshakeMode, 1, 4);
     read.flag(s.listDxOnly);
     read.truth(s.listOption);
-    read.text(s.hexText);
-    read.text(s.telnetPort);
-    read.text(s.telnetHost);
+    text(s.hexText);
+    text(s.telnetPort);
+    text(s.telnetHost);
     if (!read.ok()) {
         error = read.error();
         return std::nullopt;

@@ -8,7 +8,7 @@
 #include "core/prefix_table.h"
 #include "cw/cw_state.h"
 #include "mainwin/entry_state.h"
-#include "mainwin/shared_preferences.h"
+#include "core/shared_preferences.h"
 #include "spots/spot_state.h"
 
 namespace topband {

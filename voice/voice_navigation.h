@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "mainwin/entry_rules.h"
+#include "core/entry_field.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/wave_player.h"

@@ -66,7 +66,7 @@ TEST_P(FullDiskAppend, CutsTheFileBackAndTheNextAppendIsByteExact) {
     };
     const IoResult failed = appendToLog(files, path, kDx);
     EXPECT_FALSE(failed);
-    EXPECT_EQ(failed.error, "No space left on device");
+    EXPECT_EQ(failed.error, std::strerror(ENOSPC));
     EXPECT_EQ(files.diskRoom, 0u);  // the room was written to before the disk was full
     expectAsBefore();
 

@@ -92,8 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DamagedAt{1, "", "line 1: the file ends inside a record"},
         DamagedAt{2, "\"TU \"HI\"\r\n", "line 2: unexpected text after a quoted field"},
-        DamagedAt{5, "AGN\"?\r\n", "line 5: the field holds a double quote"},
-        DamagedAt{9, "\"" + std::string(251, 'V') + "\"\r\n", "line 9: the field is longer than 250 characters"},
+        DamagedAt{5, "AGN\"?\r\n", "line 5: the value holds a double quote"},
+        DamagedAt{9, "\"" + std::string(251, 'V') + "\"\r\n", "line 9: the value is longer than 250 characters"},
         DamagedAt{12, "\"TU !\r\n", "line 12: a quoted field has no closing quote"},
         DamagedAt{15, "4\r\n", "line 15: 4 is no keying interface"},
         DamagedAt{15, "RTS\r\n", "line 15: \"RTS\" is not a whole number from 0 to 5"},

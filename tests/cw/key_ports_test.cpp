@@ -1,6 +1,8 @@
 #include "platform/key_ports.h"
 
 #include <fcntl.h>
+#include <cerrno>
+#include <cstring>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -47,7 +49,7 @@ TEST(SerialKeyPort, PtyOpensButHasNoModemLinesToKey) {
     for (const SerialLine line : {SerialLine::Dtr, SerialLine::Rts}) {
         const IoResult set = port->setLine(line, true);
         EXPECT_FALSE(set);
-        EXPECT_EQ(set.error, pty.path() + ": Inappropriate ioctl for device");
+        EXPECT_EQ(set.error, pty.path() + std::string(": ") + std::strerror(ENOTTY));
     }
 }
 
@@ -59,7 +61,7 @@ TEST(SerialKeyPort, WhatIsNoTerminalIsRefusedWithTheReason) {
     EXPECT_EQ(ports.openSerial(folder.file("ttyUSB0"), error), nullptr);
     EXPECT_EQ(error, folder.file("ttyUSB0") + ": not a serial device");
     EXPECT_EQ(ports.openSerial(folder.file("ttyUSB9"), error), nullptr);
-    EXPECT_EQ(error, folder.file("ttyUSB9") + ": No such file or directory");
+    EXPECT_EQ(error, folder.file("ttyUSB9") + std::string(": ") + std::strerror(ENOENT));
 }
 
 // Device nodes and kernel descriptions laid out in a folder of the test.
@@ -92,15 +94,15 @@ TEST_F(PortPlaces, ParallelPortAtAnotherAddressIsListed) {
 
 TEST_F(PortPlaces, ParallelPortWithoutItsDeviceAsksForPpdev) {
     parport(0, "888\t1912\n");
-    EXPECT_EQ(openParallel(888), "Parallel port at 0x378 (" + folder.file("dev/parport0") +
-                                     "): No such file or directory; load the ppdev module");
+    EXPECT_EQ(openParallel(888), "Parallel port at 0x378 (" + folder.file("dev/parport0") + std::string("): ") +
+                                     std::strerror(ENOENT) + "; load the ppdev module");
 }
 
 TEST_F(PortPlaces, ParallelDeviceThatCannotBeClaimedSaysWhy) {
     parport(1, "56320\t0\n");
     folder.write("dev/parport1", "");
     EXPECT_EQ(openParallel(0xDC00), "Parallel port at 0xDC00 (" + folder.file("dev/parport1") +
-                                        ") cannot be claimed: Inappropriate ioctl for device");
+                                        std::string(") cannot be claimed: ") + std::strerror(ENOTTY));
 }
 
 TEST_F(PortPlaces, ParallelDeviceWithoutPermissionAsksForTheLpGroup) {
@@ -108,7 +110,7 @@ TEST_F(PortPlaces, ParallelDeviceWithoutPermissionAsksForTheLpGroup) {
     parport(0, "888\t1912\n");
     folder.write("dev/parport0", "");
     chmod(folder.file("dev/parport0").c_str(), 0);
-    EXPECT_THAT(openParallel(888), HasSubstr("Permission denied; add the user to the lp group"));
+    EXPECT_THAT(openParallel(888), HasSubstr(std::string(std::strerror(EACCES)) + "; add the user to the lp group"));
 }
 
 TEST_F(PortPlaces, SerialDevicesListStableNamesFirstThenPortsInNumberOrder) {

@@ -8,18 +8,13 @@
 
 #include "tests/fakes/winkeyer_emulator.h"
 #include "tests/support/case_printing.h"
+#include "platform/byte_string.h"
 
 namespace topband {
 namespace {
 
 using testing::WinKeyerEmulator;
 using testing::WinKeyerEmulatorOptions;
-
-std::string bytes(std::initializer_list<int> values) {
-    std::string out;
-    for (int v : values) out.push_back(static_cast<char>(v));
-    return out;
-}
 
 // Short waits, so that a keyer that does not answer is found out quickly.
 WinKeyerTimeouts quickTimeouts() {

@@ -2,6 +2,7 @@
 // Real files in a temporary folder, with chosen operations made to fail.
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <optional>
 
 #include "platform/files.h"
@@ -21,15 +22,15 @@ public:
     std::optional<std::string> documents;
     std::string documentsFolder() const override { return documents ? *documents : RealFiles::documentsFolder(); }
     IoResult replaceAtomically(const std::string& path, const std::string& content) override {
-        if (failReplace) return IoResult::failure("No space left on device");
+        if (failReplace) return IoResult::failure(std::strerror(ENOSPC));
         return RealFiles::replaceAtomically(path, content);
     }
     IoResult appendSynced(const std::string& path, const std::string& content) override {
-        if (failAppend) return IoResult::failure("No space left on device");
+        if (failAppend) return IoResult::failure(std::strerror(ENOSPC));
         return RealFiles::appendSynced(path, content);
     }
     IoResult copyFile(const std::string& from, const std::string& to) override {
-        if (failCopy) return IoResult::failure("Permission denied");
+        if (failCopy) return IoResult::failure(std::strerror(EACCES));
         return RealFiles::copyFile(from, to);
     }
 

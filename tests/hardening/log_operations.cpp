@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdio>
 
-#include "mainwin/log_store.h"
+#include "core/log_store.h"
 
 namespace topband::testing {
 namespace {

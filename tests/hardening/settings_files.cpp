@@ -7,7 +7,7 @@
 #include "core/file_names.h"
 #include "cw/cw_settings_file.h"
 #include "cw/winkey_settings_file.h"
-#include "mainwin/preferences_file.h"
+#include "core/preferences_file.h"
 #include "spots/spot_settings_file.h"
 
 namespace topband::testing {

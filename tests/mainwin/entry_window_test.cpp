@@ -1,5 +1,7 @@
 // Logging contacts as the operator types them into the main window's entry fields.
 #include <QApplication>
+#include <cerrno>
+#include <cstring>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -348,7 +350,7 @@ TEST_F(EntryWindowTest, AFailedAppendIsReportedAndNothingIsKept) {
     enter(form.txtSec);
     ASSERT_EQ(fx.ui.messages.size(), 2u);  // after the start-up question
     EXPECT_EQ(fx.ui.messages.back().title, "Error Writing Log");
-    EXPECT_NE(fx.ui.messages.back().text.find("No space left on device"), std::string::npos);
+    EXPECT_NE(fx.ui.messages.back().text.find(std::strerror(ENOSPC)), std::string::npos);
     EXPECT_EQ(state.logbook.log.ContactCount(), 1);
     EXPECT_EQ(state.logbook.sections.SectionsWorked(), 1);
     EXPECT_EQ(textOf(*form.txtCall), "K1ABC");

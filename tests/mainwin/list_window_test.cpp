@@ -165,7 +165,7 @@ TEST_F(RecentContactsTest, AFailedRewriteIsReportedAndChangesNothing) {
     QTest::mouseClick(form.cmdDelete, Qt::LeftButton);
 
     ASSERT_TRUE(fx.ui.shownMessageTitled("Error Saving Log"));
-    EXPECT_NE(fx.ui.messages.back().text.find("No space left on device"), std::string::npos);
+    EXPECT_NE(fx.ui.messages.back().text.find(std::strerror(ENOSPC)), std::string::npos);
     EXPECT_EQ(logText(), before);
     EXPECT_EQ(state.logbook.log.ContactCount(), 3);
     EXPECT_EQ(state.logbook.log.record(1).call, "K1AA");

@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "mainwin/main_window_scaling.h"
+#include "mainwin/recent_contacts_columns.h"
+#include "window/window_scaling.h"
 #include "window/designed_form.h"
 #include "tests/window/pixels.h"
 #include "tests/fakes/fake_screen.h"
@@ -74,6 +77,16 @@ TEST_F(MainWindowScaling, PercentResizeShrinksTheWindowAndTheSpotListFontTwice) 
     EXPECT_DOUBLE_EQ(txtDX->font().pointSizeF(), 8.25 * 2.25 * 0.9 * 0.9);
     EXPECT_EQ(txtDX->columnWidth(0), 108);  // 600 × 1920 / 640 × 0.9 / 15
     EXPECT_TRUE(workArea().contains(frameOnScreen()));
+}
+
+TEST(RecentContactColumns, ShrinkWithTheFormSize) {
+    testing::FakeScreen screen;
+    screen.setPixels(1920, 1080);
+    const PercentScaling s = percentScaling({9600, 7200}, {screen.whole, screen.work, {}}, 90);
+    // Columns: screen width / 9600 × p / 100 × the design figure.
+    const std::vector<double> expected{1485, 2700, 1350, 1620, 1350, 1620, 1620, 4455};
+    for (std::size_t i = 0; i < kRecentContactColumns.size(); ++i)
+        EXPECT_DOUBLE_EQ(kRecentContactColumns[i].designWidth * s.form.x, expected[i]) << "column " << i;
 }
 
 TEST_F(MainWindowScaling, AnUnusableFormSizeIsRefusedAndLeavesTheWindowAlone) {

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "core/log_file.h"
-#include "mainwin/preferences_file.h"
+#include "core/preferences_file.h"
 #include "mainwin/station_window.h"
 #include "tests/mainwin/main_window_fixture.h"
 #include "tests/support/case_printing.h"

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <cerrno>
+#include <cstring>
 
 #include <QApplication>
 #include <QTest>
 #include <memory>
 
-#include "mainwin/shared_preferences.h"
+#include "core/shared_preferences.h"
 #include "mainwin/station_window.h"
 #include "tests/fakes/fake_services.h"
 #include "tests/support/arriving_text.h"
@@ -238,7 +240,8 @@ TEST_F(StationWindow, SharedFileThatCannotBeWrittenIsReportedAndDoneStillCloses)
     QTest::mouseClick(&w.Command1, Qt::LeftButton);
     ASSERT_EQ(fake.ui.messages.size(), 1u);
     EXPECT_EQ(fake.ui.messages[0].title, "Shared Preferences Error");
-    EXPECT_EQ(fake.ui.messages[0].text, "No space left on device  " + folder.file("SharedUserPreferences.xml"));
+    EXPECT_EQ(fake.ui.messages[0].text,
+              std::string(std::strerror(ENOSPC)) + "  " + folder.file("SharedUserPreferences.xml"));
     EXPECT_EQ(w.result(), QDialog::Accepted);
 }
 

@@ -3,6 +3,8 @@
 #include "reports/adif.h"
 
 #include <gtest/gtest.h>
+#include <cerrno>
+#include <cstring>
 
 #include <filesystem>
 #include <fstream>
@@ -359,7 +361,7 @@ TEST_F(AdifExportFlow, AFailedReplaceKeepsTheOldFile) {
     folder.write("data/ARRL160.adi", "old export");
     fake.files.failReplace = true;
     exportLog();
-    expectUnableToWrite(output + ": No space left on device");
+    expectUnableToWrite(output + std::string(": ") + std::strerror(ENOSPC));
     EXPECT_EQ(folder.read("data/ARRL160.adi"), "old export");
 }
 
@@ -367,7 +369,7 @@ TEST_F(AdifExportFlow, ADiskFullHalfwayLeavesNoPartOfTheNewFile) {
     folder.write("data/ARRL160.adi", "old export");
     fake.files.diskRoom = 100;
     exportLog();
-    expectUnableToWrite(output + ": No space left on device");
+    expectUnableToWrite(output + std::string(": ") + std::strerror(ENOSPC));
     EXPECT_EQ(folder.read("data/ARRL160.adi"), "old export");
     EXPECT_EQ(fake.files.list(folders.DataFolder), std::vector<std::string>{"ARRL160.adi"}) << "no temporary file left";
 }

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "core/score.h"
-#include "mainwin/log_store.h"
+#include "core/log_store.h"
 #include "tests/fakes/failing_files.h"
 #include "tests/fakes/fake_settings_store.h"
 #include "tests/support/case_printing.h"

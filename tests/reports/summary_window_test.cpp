@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <cerrno>
+#include <cstring>
 
 #include <QApplication>
 #include <QTest>
@@ -6,7 +8,7 @@
 #include <map>
 #include <memory>
 
-#include "mainwin/log_store.h"
+#include "core/log_store.h"
 #include "reports/report_messages.h"
 #include "reports/summary_window.h"
 #include "tests/fakes/fake_services.h"
@@ -165,7 +167,7 @@ TEST_F(SummaryWindow, FailedWriteKeepsTheOldFileAndRemembersNothing) {
         bool failReplace;
         std::optional<std::size_t> diskRoom;
         const char* error;
-    } cases[] = {{true, std::nullopt, "No space left on device"}, {false, 100, "No space left on device"}};
+    } cases[] = {{true, std::nullopt, std::strerror(ENOSPC)}, {false, 100, std::strerror(ENOSPC)}};
     for (const auto& c : cases) {
         folder.write("entry.log", "the entry sent last year");
         fake.files.failReplace = c.failReplace;

@@ -16,6 +16,7 @@
 #include "tests/mainwin/operator_entry.h"
 #include "tests/spots/telnet_window_fixture.h"
 #include "tests/support/event_loop_watch.h"
+#include "tests/support/fixed_point.h"
 
 namespace topband::testing {
 namespace {
@@ -28,8 +29,8 @@ constexpr auto kAnswered = 2s;
 // A 160 m spot line as a cluster sends it, with its line end.
 std::string spotLine(const std::string& call, int n = 0) {
     char line[128];
-    std::snprintf(line, sizeof line, "DX de W3LPL:      %6.1f  %-12s CW 20 dB 25 WPM CQ             %02d%02dZ\r\n",
-                  1801.0 + n % 190, call.c_str(), (n / 60) % 24, n % 60);
+    std::snprintf(line, sizeof line, "DX de W3LPL:      %s  %-12s CW 20 dB 25 WPM CQ             %02d%02dZ\r\n",
+                  testing::fixedPoint(1801.0 + n % 190, 1, 6).c_str(), call.c_str(), (n / 60) % 24, n % 60);
     return line;
 }
 

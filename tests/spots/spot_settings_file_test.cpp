@@ -93,21 +93,21 @@ TEST_P(DamagedSpotSettingsFile, GivesNothingSoThatTheDefaultsStay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, DamagedSpotSettingsFile,
-    ::testing::Values(Damage{1, "\"38400\"\r\n", "line 1: \"38400\" is not a setting of this line"},
-                      Damage{2, "\"X\"\r\n", "line 2: \"X\" is not a setting of this line"},
-                      Damage{3, "\"9\"\r\n", "line 3: \"9\" is not a setting of this line"},
-                      Damage{4, "\"0\"\r\n", "line 4: \"0\" is not a setting of this line"},
-                      Damage{5, "11\r\n", "line 5: \"11\" is not a whole number from 1 to 10"},
-                      Damage{5, "0\r\n", "line 5: \"0\" is not a whole number from 1 to 10"},
-                      Damage{6, "\"Q\"\r\n", "line 6: \"Q\" is not a setting of this line"},
-                      Damage{7, "\"telnet\"\r\n", "line 7: \"telnet\" is not a setting of this line"},
-                      Damage{8, "2\r\n", "line 8: \"2\" is not a whole number from 0 to 1"},
-                      Damage{9, "5\r\n", "line 9: \"5\" is not a whole number from 1 to 4"},
-                      Damage{11, "TRUE\r\n", "line 11: \"TRUE\" is not #TRUE# or #FALSE#"},
-                      Damage{12, "\"03\r\n", "line 12: a quoted field has no closing quote"},
-                      Damage{14, "\"" + std::string(256, 'x') + "\"\r\n",
-                             "line 14: \"" + std::string(40, 'x') + "\" is not a setting of this line"},
-                      Damage{14, "", "line 14: the file ends inside a record"}));
+    ::testing::Values(
+        Damage{1, "\"38400\"\r\n", "line 1: \"38400\" is not a setting of this line"},
+        Damage{2, "\"X\"\r\n", "line 2: \"X\" is not a setting of this line"},
+        Damage{3, "\"9\"\r\n", "line 3: \"9\" is not a setting of this line"},
+        Damage{4, "\"0\"\r\n", "line 4: \"0\" is not a setting of this line"},
+        Damage{5, "11\r\n", "line 5: \"11\" is not a whole number from 1 to 10"},
+        Damage{5, "0\r\n", "line 5: \"0\" is not a whole number from 1 to 10"},
+        Damage{6, "\"Q\"\r\n", "line 6: \"Q\" is not a setting of this line"},
+        Damage{7, "\"telnet\"\r\n", "line 7: \"telnet\" is not a setting of this line"},
+        Damage{8, "2\r\n", "line 8: \"2\" is not a whole number from 0 to 1"},
+        Damage{9, "5\r\n", "line 9: \"5\" is not a whole number from 1 to 4"},
+        Damage{11, "TRUE\r\n", "line 11: \"TRUE\" is not #TRUE# or #FALSE#"},
+        Damage{12, "\"03\r\n", "line 12: a quoted field has no closing quote"},
+        Damage{14, "\"" + std::string(256, 'x') + "\"\r\n", "line 14: the value is longer than 255 characters"},
+        Damage{14, "", "line 14: the file ends inside a record"}));
 
 TEST(SpotSettingsFile, AShortOrEmptyFileGivesNothing) {
     std::string error;

@@ -1,6 +1,8 @@
 #pragma once
-// Puts the process under a comma-decimal locale, as a French-Canadian desktop would,
-// so that any number formatting that follows the locale shows up in the tests.
+// Puts the process under a comma-decimal locale with French system messages, as a
+// French-Canadian desktop would, so that any number formatting that follows the locale, and any
+// test that leans on an English system text, shows up. The test command makes fr_CA.UTF-8, and
+// tests/core/test_locale_test.cpp fails where it is missing.
 #include <QLocale>
 #include <clocale>
 #include <locale>
@@ -14,7 +16,7 @@ struct CommaDecimal : std::numpunct<char> {
 };
 
 inline void useCommaDecimalLocale() {
-    std::setlocale(LC_ALL, "fr_CA.UTF-8");  // when the machine has it
+    std::setlocale(LC_ALL, "fr_CA.UTF-8");
     std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
     QLocale::setDefault(QLocale(QLocale::French, QLocale::Canada));
 }

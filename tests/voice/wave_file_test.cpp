@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "tests/voice/wave_builder.h"
+#include "platform/byte_string.h"
 
 namespace topband {
 namespace {
@@ -19,12 +20,6 @@ using testing::formatBody;
 using testing::FormatFields;
 using testing::riffWave;
 using testing::waveChunk;
-
-std::string bytes(std::initializer_list<int> values) {
-    std::string s;
-    for (int v : values) s.push_back(static_cast<char>(v));
-    return s;
-}
 
 std::string floatBytes(std::initializer_list<float> values) {
     std::string s;

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "mainwin/recent_contacts_columns.h"
 #include "tests/fakes/fake_screen.h"
 
 namespace topband {
@@ -91,12 +90,11 @@ TEST(WindowScaling, ComboBoxesKeepTheirHeightOnlyUnderTheScreenSchemes) {
                      .comboBoxesKeepHeight);
 }
 
-TEST(WindowScaling, PercentResizeShrinksColumnsWithTheWindowAndTheSpotListFontTwice) {
+TEST(WindowScaling, PercentResizeShrinksWithTheWindowAndTheSpotListFontTwice) {
     const PercentScaling s = percentScaling({9600, 7200}, desktopOf(1920, 1080), 90);
-    // Columns: screen width / 9600 × p / 100 × the design figure.
-    const std::vector<double> expected{1485, 2700, 1350, 1620, 1350, 1620, 1620, 4455};
-    for (std::size_t i = 0; i < kRecentContactColumns.size(); ++i)
-        EXPECT_DOUBLE_EQ(kRecentContactColumns[i].designWidth * s.form.x, expected[i]) << "column " << i;
+    // Widths: screen width / 9600 × p / 100 × the design figure (the main window's list columns
+    // are checked in tests/mainwin/main_window_scaling_test.cpp).
+    EXPECT_DOUBLE_EQ(s.form.x, 1920.0 * 15 / 9600 * 0.9);
     EXPECT_DOUBLE_EQ(s.spotListFont, 2.25 * 0.9 * 0.9);  // p² / 10000 of the full-screen font
 
     const PercentScaling whole = percentScaling({9600, 7200}, desktopOf(1920, 1080), 100);

@@ -1,0 +1,36 @@
+#pragma once
+// The program's command line.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "commands/key_command.h"
+#include "commands/export_command.h"
+#include "commands/spots_command.h"
+
+namespace topband {
+
+struct CommandLine {
+    std::string workdir;
+    bool documentsWorkdir = false;  // the fixed folder under the documents folder, as the menu entry starts
+    std::string screenshotFolder;
+    bool lookup = false;
+    std::vector<std::string> lookupCalls;
+    bool countriesImport = false;
+    std::string countryFile;
+    std::optional<ExportRequest> exportRequest;
+    std::optional<KeyRequest> keyRequest;
+    std::optional<SpotsRequest> spotsRequest;
+    bool listPorts = false;
+    bool showVersion = false;
+    bool showHelp = false;
+    std::string error;  // set when the arguments make no sense
+};
+
+// Options may stand anywhere until "--", after which every word is the command or one of its
+// arguments (so that a call may begin with "-"). After "export", "key" or "spots", options
+// other than the program's own belong to that command.
+CommandLine parseCommandLine(const std::vector<std::string>& arguments);
+std::string usageText();
+
+}  // namespace topband

@@ -1,0 +1,84 @@
+#include "commands/working_folder.h"
+
+#include <ostream>
+
+#include "core/file_names.h"
+#include "core/log_store.h"
+#include "core/preferences_file.h"
+#include "core/prefix_file.h"
+#include "core/section_file.h"
+#include "core/user_folders.h"
+
+namespace topband {
+
+Folders commandFolders(const Files& files) {
+    Folders folders;
+    folders.WorkingFolder = files.currentFolder();
+    const std::string base = joinPath(files.documentsFolder(), kUserBaseFolder);
+    folders.SharedFolder = joinPath(base, kSharedSubfolder);
+    folders.DataFolder = joinPath(base, kDataSubfolder);
+    return folders;
+}
+
+WorkingFolderReader::WorkingFolderReader(Files& files, std::string installedDataFolder, std::ostream& errors)
+    : files_(files),
+      installedDataFolder_(std::move(installedDataFolder)),
+      errors_(errors),
+      folders_(commandFolders(files)) {}
+
+std::optional<Preferences> WorkingFolderReader::readStation(std::string& error) const {
+    const std::string path = pathInFolder(files_, folders_.WorkingFolder, kPreferencesFileName);
+    if (!files_.exists(path)) {
+        error = "no preferences file";
+        return std::nullopt;
+    }
+    const auto content = files_.readAll(path, error);
+    return content ? parsePreferences(*content, error) : std::nullopt;
+}
+
+std::optional<Preferences> WorkingFolderReader::station(const std::string& remedy) {
+    std::string error;
+    auto prefs = readStation(error);
+    if (!prefs)
+        errors_ << "topband: " << pathInFolder(files_, folders_.WorkingFolder, kPreferencesFileName) << ": " << error
+                << "; " << remedy << "\n";
+    return prefs;
+}
+
+Preferences WorkingFolderReader::stationOrNeutral(const std::string& consequence) {
+    std::string error;
+    const auto prefs = readStation(error);
+    if (prefs) return *prefs;
+    if (!consequence.empty())
+        errors_ << "topband: " << pathInFolder(files_, folders_.WorkingFolder, kPreferencesFileName) << ": " << error
+                << "; " << consequence << "\n";
+    return {};
+}
+
+std::optional<PrefixTable> WorkingFolderReader::prefixes() {
+    std::vector<std::string> folders = prefixFileFolders(folders_);
+    folders.push_back(installedDataFolder_);
+    PrefixFileLoad load = loadPrefixFile(files_, folders);
+    if (!load.error.empty()) errors_ << "topband: " << load.error << "\n";
+    if (load.table.PrefixCount() > 0) return std::move(load.table);
+    errors_ << "topband: no prefix table found in the working folder, the per-user folders or "
+            << (installedDataFolder_.empty() ? std::string("the installation") : installedDataFolder_) << "\n";
+    return std::nullopt;
+}
+
+bool WorkingFolderReader::log(Logbook& logbook, bool logMustExist) {
+    const std::string path = logPath(files_, folders_);
+    if (logMustExist && !files_.exists(path)) {
+        errors_ << "topband: " << path << ": no log file in the working folder\n";
+        return false;
+    }
+    std::vector<std::string> sectionFolders{folders_.WorkingFolder};
+    if (!installedDataFolder_.empty()) sectionFolders.push_back(installedDataFolder_);
+    logbook.sections = loadSectionFile(files_, sectionFolders).table;
+    std::string error;
+    if (loadLogFile(logbook, folders_, files_, error)) return true;
+    errors_ << "topband: " << path << ": " << error << "\n";
+    return false;
+}
+
+}  // namespace topband
