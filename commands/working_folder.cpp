@@ -26,33 +26,20 @@ WorkingFolderReader::WorkingFolderReader(Files& files, std::string installedData
       errors_(errors),
       folders_(commandFolders(files)) {}
 
-std::optional<Preferences> WorkingFolderReader::readStation(std::string& error) const {
+std::optional<Preferences> WorkingFolderReader::readStation(const std::string& then) const {
     const std::string path = pathInFolder(files_, folders_.WorkingFolder, kPreferencesFileName);
-    if (!files_.exists(path)) {
-        error = "no preferences file";
-        return std::nullopt;
-    }
-    const auto content = files_.readAll(path, error);
-    return content ? parsePreferences(*content, error) : std::nullopt;
-}
-
-std::optional<Preferences> WorkingFolderReader::station(const std::string& remedy) {
-    std::string error;
-    auto prefs = readStation(error);
-    if (!prefs)
-        errors_ << "topband: " << pathInFolder(files_, folders_.WorkingFolder, kPreferencesFileName) << ": " << error
-                << "; " << remedy << "\n";
+    std::string error = "no preferences file";
+    std::optional<std::string> content;
+    if (files_.exists(path)) content = files_.readAll(path, error);
+    auto prefs = content ? parsePreferences(*content, error) : std::nullopt;
+    if (!prefs && !then.empty()) errors_ << "topband: " << path << ": " << error << "; " << then << "\n";
     return prefs;
 }
 
+std::optional<Preferences> WorkingFolderReader::station(const std::string& remedy) { return readStation(remedy); }
+
 Preferences WorkingFolderReader::stationOrNeutral(const std::string& consequence) {
-    std::string error;
-    const auto prefs = readStation(error);
-    if (prefs) return *prefs;
-    if (!consequence.empty())
-        errors_ << "topband: " << pathInFolder(files_, folders_.WorkingFolder, kPreferencesFileName) << ": " << error
-                << "; " << consequence << "\n";
-    return {};
+    return readStation(consequence).value_or(Preferences{});
 }
 
 std::optional<PrefixTable> WorkingFolderReader::prefixes() {

@@ -38,7 +38,8 @@ public:
     bool log(Logbook& logbook, bool logMustExist);
 
 private:
-    std::optional<Preferences> readStation(std::string& error) const;
+    // 160pref.txt; when it cannot be read and `then` is not empty, the reason is said followed by `then`.
+    std::optional<Preferences> readStation(const std::string& then) const;
 
     Files& files_;
     std::string installedDataFolder_;
