@@ -12,11 +12,11 @@
 #include <string_view>
 #include <vector>
 
+#include "core/working_files.h"
 #include "platform/files.h"
 
 namespace topband {
 
-inline constexpr const char* kBandPlanFileName = "BandPlan.txt";
 inline constexpr std::size_t kMaxBandPlanRecords = 200;
 // More bars than this would be too thin to read.
 inline constexpr std::size_t kMaxChartBars = 20;

@@ -5,12 +5,11 @@
 #include <QPushButton>
 #include <string>
 
+#include "core/working_files.h"
 #include "platform/services.h"
 #include "window/designed_form.h"
 
 namespace topband {
-
-inline constexpr const char* kHelpFileName = "read160.txt";
 
 // Help: read160.txt from the working folder, read afresh each time the window is made. A
 // missing, unreadable or overlong file leaves the page empty, without a message.

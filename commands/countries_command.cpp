@@ -12,6 +12,7 @@
 #include "core/letter_case.h"
 #include "core/prefix_convert.h"
 #include "core/prefix_file.h"
+#include "core/working_files.h"
 #include "commands/working_folder.h"
 
 namespace topband {
@@ -116,7 +117,7 @@ int runCountriesImport(const std::string& countryFile, Files& files, std::ostrea
 
     const Folders folders = commandFolders(files);
     const std::string target = pathInFolder(files, folders.WorkingFolder, kPrefixFileName);
-    const std::string backup = pathInFolder(files, folders.WorkingFolder, std::string(kPrefixFileName) + ".bak");
+    const std::string backup = pathInFolder(files, folders.WorkingFolder, kPrefixBackupFileName);
     std::optional<std::string> old;
     if (files.exists(target)) {
         old = files.readAll(target, error, kMaxCountryFileBytes);

@@ -6,6 +6,7 @@
 #include "commands/working_folder.h"
 #include "core/letter_case.h"
 #include "core/number_text.h"
+#include "reports/export_file.h"
 
 namespace topband {
 namespace {
@@ -68,12 +69,13 @@ bool readWorkingFolder(Files& files, const std::string& installedDataFolder, Wor
     return folder.log(working.logbook, true);
 }
 
-bool writeOutput(Files& files, const std::string& path, const std::string& content, int contacts, std::ostream& out,
-                 std::ostream& errors) {
-    if (auto written = files.replaceAtomically(path, content); !written) {
-        errors << "topband: " << path << ": " << written.error << "; nothing was written\n";
+bool writeOutput(Files& files, const Working& working, const std::string& path, const std::string& content,
+                 std::ostream& out, std::ostream& errors) {
+    if (auto written = writeExportFile(files, working.folders.WorkingFolder, path, content); !written) {
+        errors << "topband: " << written.error << "\n";
         return false;
     }
+    const int contacts = working.logbook.log.ContactCount();
     out << "topband: wrote " << path << " (" << contacts << (contacts == 1 ? " contact" : " contacts") << ")\n";
     return true;
 }
@@ -94,10 +96,10 @@ int exportCabrillo(const ExportRequest& request, Files& files, const SettingsSto
         errors << "topband: " << failed->message << "\n";
         return 1;
     }
-    return writeOutput(files, request.outPath, std::get<std::string>(file), working.logbook.log.ContactCount(), out,
-                       errors)
-               ? 0
-               : 1;
+    const CabrilloLog& log = std::get<CabrilloLog>(file);
+    if (!writeOutput(files, working, request.outPath, log.content, out, errors)) return 1;
+    if (!log.periodNote.empty()) errors << "topband: " << log.periodNote << "\n";
+    return 0;
 }
 
 int exportAdif(const ExportRequest& request, Files& files, const Clock& clock, const std::string& installedDataFolder,
@@ -118,7 +120,7 @@ int exportAdif(const ExportRequest& request, Files& files, const Clock& clock, c
         return 1;
     }
     if (!file.powerNote.empty()) errors << "topband: " << file.powerNote << "\n";
-    return writeOutput(files, request.outPath, file.content, working.logbook.log.ContactCount(), out, errors) ? 0 : 1;
+    return writeOutput(files, working, request.outPath, file.content, out, errors) ? 0 : 1;
 }
 
 }  // namespace

@@ -28,7 +28,9 @@ struct ExportRequest {
 ExportRequest parseExportArguments(const std::vector<std::string>& words);
 
 // Writes the file for the working folder (the current one): its Log.txt and 160pref.txt must
-// be there. Returns the process's exit code; what went wrong goes to `errors`.
+// be there, and the output may be none of its own files (writeExportFile). Returns the
+// process's exit code; what went wrong goes to `errors`, and so, after the write, does how many
+// contacts of a Cabrillo file are outside the contest period.
 int runExport(const ExportRequest& request, Files& files, const Clock& clock, const SettingsStore& settings,
               const std::string& installedDataFolder, const std::string& programTitle, std::ostream& out,
               std::ostream& errors);

@@ -1,5 +1,6 @@
 #include "core/duplicates.h"
 
+#include <utility>
 #include <vector>
 
 namespace topband {
@@ -9,6 +10,9 @@ constexpr std::size_t kListLimit = 100;
 
 // Keys "." to "Z": digits, "/", capital letters and a few signs.
 bool buildsList(int key) { return key > 45 && key < 91; }
+
+constexpr int kEnterKey = 13;
+constexpr int kEscapeKey = 27;
 
 bool isDigitOrSlash(char c) { return c == '/' || (c >= '0' && c <= '9'); }
 
@@ -55,10 +59,34 @@ PartialDupeResult partialDupeScan(const ContactLog& log, std::string_view fieldB
     return result;
 }
 
-bool dupeHoldOver(const CivilTime& dupeTime, const CivilTime& localNow) {
-    const std::int64_t found = secondsOf(dupeTime);
-    const std::int64_t now = secondsOf(localNow);
-    return now > found + 3 || now < found;
+void DupeTypeAhead::start(std::string call, std::int64_t nowMs) {
+    active_ = true;
+    dropping_ = false;
+    foundMs_ = nowMs;
+    call_ = std::move(call);
+    dropped_.clear();
+}
+
+bool DupeTypeAhead::drops(int key, std::int64_t nowMs) {
+    if (!active_) return false;
+    if (!dropping_ && nowMs - foundMs_ >= kHoldMs) {
+        active_ = false;
+        return false;
+    }
+    dropping_ = true;
+    if (key == kEnterKey || key == kEscapeKey) {
+        active_ = false;
+        dropping_ = false;
+    } else if (key > 32 && key < 127 && dropped_.size() < kShownLimit) {
+        dropped_ += static_cast<char>(key);
+    }
+    return true;
+}
+
+std::string DupeTypeAhead::message() const {
+    std::string text = "Dupe: " + call_;
+    if (!dropped_.empty()) text += " \u2014 dropped " + dropped_;
+    return text;
 }
 
 }  // namespace topband

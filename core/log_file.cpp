@@ -1,13 +1,15 @@
 #include "core/log_file.h"
 
 #include <algorithm>
+#include <array>
 
 #include "core/record_file.h"
 
 namespace topband {
 namespace {
 
-constexpr const char* kRefusedField = "A field holds a double quote or a line break and cannot be stored";
+constexpr const char* kRefusedField =
+    "A field holds a double quote, a line break or another control character and cannot be stored";
 constexpr int kLogFields = 7;
 
 std::string lineFieldCount(int fields) {
@@ -15,14 +17,31 @@ std::string lineFieldCount(int fields) {
            std::to_string(kLogFields);
 }
 
+// The fields in file order, for a record being read or written.
+template <typename C>
+auto fieldsOf(C& c) {
+    return std::array{&c.call, &c.reportReceived, &c.section, &c.reportSent, &c.country, &c.date, &c.time};
+}
+
+// The first control character of a field (below 32, or 127); nothing when it holds none. The
+// entry fields take none, so one in a stored record is damage: a NUL cuts the text it stands in.
+std::optional<int> controlCharacter(std::string_view field) {
+    for (const char c : field) {
+        const auto code = static_cast<unsigned char>(c);
+        if (code < 32 || code == 127) return code;
+    }
+    return std::nullopt;
+}
+
+// A record the log can hold and read back: no field with a double quote or a control character.
+bool storable(const Contact& c) {
+    return std::ranges::all_of(fieldsOf(c), [](const std::string* field) {
+        return field->find('"') == std::string::npos && !controlCharacter(*field);
+    });
+}
+
 void writeRecord(RecordWriter& writer, const Contact& c) {
-    writer.text(c.call)
-        .text(c.reportReceived)
-        .text(c.section)
-        .text(c.reportSent)
-        .text(c.country)
-        .text(c.date)
-        .text(c.time);
+    for (const std::string* field : fieldsOf(c)) writer.text(*field);
     writer.endRecord();
 }
 
@@ -45,8 +64,7 @@ std::optional<std::vector<Contact>> parseLog(std::string_view content, std::stri
     while (!reader.atEnd()) {
         Contact c;
         int fields = 0;
-        for (std::string* field :
-             {&c.call, &c.reportReceived, &c.section, &c.reportSent, &c.country, &c.date, &c.time}) {
+        for (std::string* field : fieldsOf(c)) {
             // A record is one line: a line that ends early is refused rather than completed from
             // the next line, which would shift every later record.
             if (fields > 0 && reader.lineEnded()) return refuseLine(lineFieldCount(fields));
@@ -55,6 +73,9 @@ std::optional<std::vector<Contact>> parseLog(std::string_view content, std::stri
             // A quoted field cannot hold a quote, so this one stood bare in the line.
             if (value->find('"') != std::string::npos)
                 return refuseLine("field " + std::to_string(fields + 1) + " holds a double quote");
+            if (const auto code = controlCharacter(*value))
+                return refuseLine(
+                    "field " + std::to_string(fields + 1) + " holds the control character " + std::to_string(*code));
             *field = std::move(*value);
             if (++fields == 1 && records.size() >= static_cast<std::size_t>(MaxContacts))
                 return refuseLine("a log holds at most " + std::to_string(MaxContacts) + " records");
@@ -70,9 +91,9 @@ std::optional<std::vector<Contact>> parseLog(std::string_view content, std::stri
 }
 
 std::optional<std::string> formatLogRecord(const Contact& contact) {
+    if (!storable(contact)) return std::nullopt;
     RecordWriter writer;
     writeRecord(writer, contact);
-    if (!writer.ok()) return std::nullopt;
     return writer.content();
 }
 
@@ -85,9 +106,9 @@ IoResult appendToLog(Files& files, const std::string& path, const Contact& conta
 }
 
 IoResult rewriteLog(Files& files, const std::string& path, const std::vector<Contact>& records) {
+    if (!std::ranges::all_of(records, storable)) return IoResult::failure(kRefusedField);
     RecordWriter writer;
     for (const Contact& c : records) writeRecord(writer, c);
-    if (!writer.ok()) return IoResult::failure(kRefusedField);
     return files.replaceAtomically(path, writer.content());
 }
 

@@ -16,8 +16,8 @@ constexpr double kLargestFloat = std::numeric_limits<float>::max();
 }  // namespace
 
 bool readPreferencesInto(std::string_view content, Preferences& prefs, std::string& error) {
-    // Each value goes into `prefs` as soon as it is read.
-    SettingsReader read(content);
+    // Each value goes into `prefs` as soon as it is read, and stands alone on its line.
+    SettingsReader read(content, SettingsReader::Layout::OneValuePerLine);
     const auto text = [&](std::string& into) { read.text(into, kPreferenceMaxLength); };
     text(prefs.OwnCall);
     text(prefs.OwnSection);

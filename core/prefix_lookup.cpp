@@ -25,10 +25,16 @@ CountryMatch found(const PrefixRow& row, bool usKg4) { return {LookupOutcome::Fo
 }  // namespace
 
 bool isMobileAtSeaOrInAir(std::string_view call) {
-    // Maritime mobile may name its ITU region: /MM1, /MM2, /MM3.
-    for (const std::string_view suffix : {"/MM", "/AM", "/MM1", "/MM2", "/MM3"})
-        if (endsWithIgnoringCase(call, suffix)) return true;
-    return false;
+    if (call.find('/') == std::string_view::npos) return false;
+    // The mark may stand before a placeless suffix ("W1AW/MM/P").
+    const std::string kept = withoutPlacelessSuffixes(call);
+    const std::size_t slash = kept.rfind('/');
+    if (slash == std::string::npos) return false;
+    const std::string_view suffix = std::string_view(kept).substr(slash + 1);
+    // Maritime mobile may name its region with one digit: /MM1 to /MM9.
+    const bool maritime = startsWithIgnoringCase(suffix, "MM") &&
+                          (suffix.size() == 2 || (suffix.size() == 3 && suffix[2] >= '1' && suffix[2] <= '9'));
+    return maritime || equalsIgnoringCase(suffix, "AM");
 }
 
 std::string_view portableLookupKey(std::string_view call) {

@@ -15,7 +15,9 @@ inline constexpr const char* kNotFound = "Not Found";
 std::string_view portableLookupKey(std::string_view call);
 
 // A station at sea or in the air counts for no country: its suffix must not be read as a
-// prefix ("MM" is Scotland, "AM" Spain).
+// prefix ("MM" is Scotland, "AM" Spain). The last suffix once the placeless ones are dropped
+// is /MM, /MM1 to /MM9 or /AM ("W1AW/MM", "W1AW/MM2/P"); "MM" as the call's first part is
+// Scotland.
 bool isMobileAtSeaOrInAir(std::string_view call);
 
 // The call without the suffixes after its first part that name no place: /P, /M, /QRP,

@@ -98,20 +98,17 @@ std::optional<CivilTime> readContactTime(std::string_view date, std::string_view
     return CivilTime{*year, *month, *day, *hour, *minute, *second};
 }
 
-std::optional<ContactRates> contactRates(const ContactLog& log, const CivilTime& localNow, float utcOffset) {
+ContactRates contactRates(const ContactLog& log, const CivilTime& localNow, float utcOffset) {
     const std::int64_t now = secondsOf(localNow) + offsetSeconds(utcOffset);
-    int c20 = 0;
-    int c60 = 0;
-    for (int i = log.ContactCount(); i >= 1; --i) {
-        const Contact& c = log.record(i);
+    ContactRates rates;
+    for (const Contact& c : log.records()) {
         const auto logged = readContactTime(c.date, c.time);
-        if (!logged) return std::nullopt;
+        if (!logged) continue;
         const std::int64_t age = now - secondsOf(*logged);
-        if (age < 1200) ++c20;
-        if (age >= 3600) break;
-        ++c60;
+        if (age < 1200) rates.hourlyRateLast20Minutes += 3;
+        if (age < 3600) ++rates.contactsLast60Minutes;
     }
-    return ContactRates{3 * c20, c60};
+    return rates;
 }
 
 }  // namespace topband

@@ -54,9 +54,10 @@ struct ContactRates {
     int contactsLast60Minutes = 0;
 };
 
-// Scans from the newest contact and stops at the first one an hour old or older, so a late
-// entry with an old time hides the contacts logged before it. `utcOffset` is the hours added
-// to local time to give UTC. Nothing when a record reached has an unreadable date or time.
-std::optional<ContactRates> contactRates(const ContactLog& log, const CivilTime& localNow, float utcOffset);
+// Counts every contact by its logged time, wherever it stands in the log: a missed contact put
+// in afterwards with its earlier time counts where its time falls and hides none logged before
+// it. A record whose date or time does not read has no time to count by and is left out.
+// `utcOffset` is the hours added to local time to give UTC.
+ContactRates contactRates(const ContactLog& log, const CivilTime& localNow, float utcOffset);
 
 }  // namespace topband

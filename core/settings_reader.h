@@ -13,8 +13,12 @@ namespace topband {
 
 class SettingsReader {
 public:
+    // How values are laid out: as comma-separated records, or each alone on its line (a value
+    // followed by a comma is then refused, so "-71,25" never fills two settings).
+    enum class Layout { Records, OneValuePerLine };
+
     // A leading byte-order mark, as some editors write, is passed over.
-    explicit SettingsReader(std::string_view content);
+    explicit SettingsReader(std::string_view content, Layout layout = Layout::Records);
 
     // A quoted text of at most `maxLength` characters that `valid` (when given) accepts.
     void text(std::string& into, std::size_t maxLength, const std::function<bool(std::string_view)>& valid = nullptr);
@@ -40,10 +44,13 @@ public:
 
 private:
     std::optional<std::int64_t> readWhole(std::int64_t low, std::int64_t high);
+    // False, after refusing it, when the value just read shares its line though it must not.
+    bool valueAloneOnLine();
     void fail(std::string why);
     std::string lineText() const { return "line " + std::to_string(reader_.line()) + ": "; }
 
     RecordReader reader_;
+    Layout layout_;
     std::string error_;
 };
 

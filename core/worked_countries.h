@@ -1,5 +1,6 @@
 #pragma once
 // The DX countries worked: each country outside the W/VE area counts once as a multiplier.
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,8 +12,13 @@ namespace topband {
 
 inline constexpr int MaxWorkedCountries = 1000;
 
-// "USA", "Canada", "Alaska", "Hawaii", "Puerto Rico" and "Virgin Is.", in any letter case:
-// stations there give a section, not a country multiplier.
+// The countries whose stations take part as W/VE stations: the USA and Canada, Alaska and
+// Hawaii, the Caribbean US possessions (KP1 to KP5) and the Pacific territories (KH0 to KH9).
+// They send a section, score 2 points and count their section, never their country, as a
+// multiplier. Named as the prefix table names them.
+std::span<const std::string_view> wVeCountries();
+
+// One of wVeCountries(), in any letter case.
 bool isWVeCountry(std::string_view country);
 
 class WorkedCountries {

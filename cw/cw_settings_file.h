@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
+#include "core/working_files.h"
 #include "platform/files.h"
 
 namespace topband {
 
-inline constexpr const char* kCwSettingsFileName = "CW.txt";
 inline constexpr std::size_t kCwMessageCount = 11;
 // No field of the file is longer: a longer one is damage, not a setting.
 inline constexpr std::size_t kCwFieldMaxLength = 250;

@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
+#include "core/working_files.h"
 #include "platform/files.h"
 
 namespace topband {
 
-inline constexpr const char* kWinKeySettingsFileName = "WK.txt";
 // The setting fields hold a few digits; a longer text is damage, not a setting.
 inline constexpr std::size_t kWinKeyFieldMaxLength = 10;
 

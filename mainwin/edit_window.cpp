@@ -1,7 +1,10 @@
 #include "mainwin/edit_window.h"
 
+#include <utility>
+
 #include "core/hand_typed_time.h"
 #include "core/recent_contacts.h"
+#include "core/sections.h"
 #include "mainwin/entry_widgets.h"
 #include "window/field_text_filter.h"
 #include "window/key_codes.h"
@@ -16,7 +19,7 @@ frmEditCon::frmEditCon(const AppState& state, Services& services, int recordNumb
       services_(services),
       recordNumber_(recordNumber),
       deleteContact_(std::move(deleteContact)),
-      form_(*this, 6000, 4200),
+      form_(*this, 6000, 4600),
       keys_(new KeyPressFilter(this)) {
     setWindowTitle(QStringLiteral("Edit Contact Entry"));
     layOut();
@@ -30,6 +33,12 @@ frmEditCon::frmEditCon(const AppState& state, Services& services, int recordNumb
     Label1.setStyleSheet(QStringLiteral("color: #FF0000; font-weight: bold;"));
     // "Dupe!" and "Delete Dupe" follow the call as it is changed.
     connect(&txtEditCall, &QLineEdit::textChanged, this, [this] { showDuplicates(); });
+    for (QLineEdit* field : {&txtEditSec, &txtEditPre, &txtEditCall})
+        connect(field, &QLineEdit::textChanged, this, [this] {
+            if (sectionChecked_) showSectionCheck();
+        });
+    lblEditMessage.setStyleSheet(QStringLiteral("color: #C00000; font-weight: bold;"));
+    lblEditMessage.setAccessibleName(QStringLiteral("Message"));
     Form_Load();
     txtEditCall.setFocus();
 }
@@ -57,7 +66,8 @@ void frmEditCon::layOut() {
     form_.place(Label1, markLeft, firstRow + labelOffset, 900, labelHeight);
     form_.place(cmdDeleteDupe, markLeft + 960, firstRow - 30, 1320, 360);
     form_.place(Label2, markLeft, firstRow + 3 * rowPitch + labelOffset, 900, labelHeight);
-    form_.place(cmdDone, 2400, firstRow + 7 * rowPitch + 150, 1200, 420);
+    form_.place(lblEditMessage, labelLeft, firstRow + 7 * rowPitch + 60, 5520, labelHeight);
+    form_.place(cmdDone, 2400, firstRow + 8 * rowPitch + 60, 1200, 420);
 }
 
 void frmEditCon::Form_Load() {
@@ -76,6 +86,8 @@ void frmEditCon::attachKeys() {
     // The fields follow the entry fields' rules, so an edit cannot store what the entry refuses
     // (the log file has no escape for a double quote or a line end, however the text arrives).
     // Each field is named for screen readers as the main window's field of the same rule.
+    // A logged time keeps its seconds, so the time field takes them.
+    constexpr int kLoggedTimeLength = 8;
     const struct {
         QLineEdit* field;
         EntryField rule;
@@ -93,15 +105,21 @@ void frmEditCon::attachKeys() {
         keys_->attach(*field, [this, rule](int& key) { txtEditField_KeyPress(rule, key); });
         filterFieldText(*field, [rule](char16_t c) { return fieldCharacter(rule, c); });
         field->setAccessibleName(spokenName);
+        field->setMaxLength(rule == EntryField::PostContestTime ? kLoggedTimeLength : fieldLength(rule));
     }
     events_.watch(txtEditDate).watch(txtEditTime);
 }
 
-// Enter is Done; the country completes from the prefix table as it is typed.
+// Enter is Done and Esc closes the window without storing, from every field; the country
+// completes from the prefix table as it is typed.
 void frmEditCon::txtEditField_KeyPress(EntryField field, int& keyAscii) {
-    if (keyAscii == kEnter) {
+    if (keyAscii == kEnter || keyAscii == kEscape) {
+        const bool done = keyAscii == kEnter;
         keyAscii = kNoKey;
-        cmdDone_Click();
+        if (done)
+            cmdDone_Click();
+        else
+            reject();
         return;
     }
     keyAscii = fieldKey(field, keyAscii);
@@ -136,13 +154,60 @@ void frmEditCon::cmdDone_Click() {
     if (!timeAccepted() || !dateAccepted()) return;
     const int duplicates = showDuplicates();
     for (int i = 0; i < duplicates; ++i) services_.ui.beep();
-    const bool sectionInvalid = state_.logbook.sections.CheckSection(textOf(txtEditSec), textOf(txtEditPre)).invalid;
-    Label2.setVisible(sectionInvalid);
-    if (sectionInvalid) services_.ui.beep();
-    if (duplicates > 0 || sectionInvalid) return;
-    edited_ = Contact{textOf(txtEditCall), textOf(txtEditCk), textOf(txtEditSec), textOf(txtEditNum),
-                      textOf(txtEditPre),  *storedDate(),     *storedTime()};
+    std::optional<QString> refused = refusal();
+    if (!refused && duplicates > 0) refused = QStringLiteral("Another contact in the log has this call.");
+    lblEditMessage.setText(refused.value_or(QString()));
+    if (refused) {
+        if (duplicates == 0) services_.ui.beep();
+        return;
+    }
+    const std::string call = textOf(txtEditCall);
+    edited_ = Contact{call,
+                      textOf(txtEditCk),
+                      textOf(txtEditSec),
+                      textOf(txtEditNum),
+                      storedCountry(call, textOf(txtEditPre)),
+                      *storedDate(),
+                      *storedTime()};
     accept();
+}
+
+std::optional<QString> frmEditCon::refusal() {
+    const std::string call = textOf(txtEditCall);
+    const EntryFields fields{call, textOf(txtEditCk), textOf(txtEditSec), textOf(txtEditNum),
+                             storedCountry(call, textOf(txtEditPre))};
+    QLineEdit* faulty = nullptr;
+    QString reason;
+    if (const auto missing = missingEntryField(fields, state_.prefixes)) {
+        const std::pair<EntryField, QLineEdit*> fieldOf[] = {
+            {EntryField::Call, &txtEditCall},   {EntryField::ReportReceived, &txtEditCk},
+            {EntryField::Section, &txtEditSec}, {EntryField::ReportSent, &txtEditNum},
+            {EntryField::Country, &txtEditPre},
+        };
+        for (const auto& [rule, field] : fieldOf)
+            if (rule == missing->field) faulty = field;
+        reason = QString::fromLatin1(missing->message);
+    } else if (!typeableCall(call)) {
+        faulty = &txtEditCall;
+        reason = QStringLiteral("Invalid Call Sign! The report digits belong in their own fields.");
+    }
+    sectionChecked_ = true;
+    if (!showSectionCheck() && faulty == nullptr) {
+        faulty = &txtEditSec;
+        reason = qtText(state_.logbook.sections.CheckSection(fields.section, fields.country).message);
+    }
+    if (faulty == nullptr) return std::nullopt;
+    faulty->setFocus();
+    faulty->selectAll();
+    return reason;
+}
+
+bool frmEditCon::showSectionCheck() {
+    const std::string call = textOf(txtEditCall);
+    const bool valid =
+        !state_.logbook.sections.CheckSection(textOf(txtEditSec), storedCountry(call, textOf(txtEditPre))).invalid;
+    Label2.setVisible(!valid);
+    return valid;
 }
 
 int frmEditCon::showDuplicates() {

@@ -1,7 +1,7 @@
 #pragma once
-// The edit window: one logged contact in seven fields, checked by Done before it may replace
-// the stored record. The window changes nothing itself; the main window takes the checked
-// contact from editedContact() and rewrites the log.
+// The edit window: one logged contact in seven fields, checked by Done with the entry's own
+// commit rules before it may replace the stored record. The window changes nothing itself; the main window takes the
+// checked contact from editedContact() and rewrites the log.
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,6 +51,8 @@ public:
     QLabel Label1{QStringLiteral("  Dupe!"), this};
     QLabel Label2{QStringLiteral("Invalid!"), this};
     QPushButton cmdDeleteDupe{QStringLiteral("Delete Dupe"), this};
+    // Why Done refused, empty while nothing has been refused.
+    QLabel lblEditMessage{this};
     QPushButton cmdDone{QStringLiteral("Done"), this};
 
 private:
@@ -62,6 +64,12 @@ private:
     bool dateOrTimeLeft(QObject* watched, const QEvent& event);
     // Shows "Dupe!" and "Delete Dupe" while another record has the call; the number of them.
     int showDuplicates();
+    // The entry's commit rules over the fields: the reason Done refuses (the focus is put into
+    // the field at fault), or nothing.
+    std::optional<QString> refusal();
+    // Shows "Invalid!" by the section field check; once Done has checked it, the mark follows
+    // every change of the section and the country.
+    bool showSectionCheck();
     // A date or time that does not read as one: beep, say so, and back into the field.
     bool dateAccepted();
     bool timeAccepted();
@@ -76,6 +84,7 @@ private:
     KeyPressFilter* keys_;
     EventHook events_{[this](QObject* watched, QEvent* event) { return dateOrTimeLeft(watched, *event); }};
     std::optional<Contact> edited_;
+    bool sectionChecked_ = false;
 };
 
 }  // namespace topband

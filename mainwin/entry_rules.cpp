@@ -1,6 +1,7 @@
 #include "mainwin/entry_rules.h"
 
 #include "core/letter_case.h"
+#include "core/prefix_file.h"
 #include "core/prefix_lookup.h"
 #include "core/worked_countries.h"
 #include "window/key_codes.h"
@@ -87,6 +88,26 @@ KeyDecision entryKeyDecision(EntryField field, int keyAscii, const FieldView& vi
     }
     if (keyAscii == kBlank) return action(KeyAction::MoveOn);
     return type(fieldKey(field, keyAscii));
+}
+
+int fieldLength(EntryField field) {
+    switch (field) {
+        case EntryField::Call: return 12;
+        case EntryField::ReportReceived:
+        case EntryField::ReportSent: return 3;
+        case EntryField::Section: return 6;
+        case EntryField::Country: return static_cast<int>(MaxCountryLength);
+        case EntryField::PostContestTime: return 5;
+        case EntryField::PostContestDate: return 10;
+    }
+    return 0;
+}
+
+bool typeableCall(std::string_view call) {
+    if (call.size() > static_cast<std::size_t>(fieldLength(EntryField::Call))) return false;
+    for (std::size_t end = 1; end < call.size(); ++end)
+        if (call[end] >= '0' && call[end] <= '9' && completeCall(call.substr(0, end))) return false;
+    return true;
 }
 
 bool needsCountry(std::string_view call) { return !isMobileAtSeaOrInAir(call); }

@@ -83,6 +83,15 @@ struct FieldView {
 // every field.
 KeyDecision entryKeyDecision(EntryField field, int keyAscii, const FieldView& view);
 
+// The most characters `field` holds: the call 12, a report 3, the section 6, the country 30,
+// the post-contest time 5 and date 10.
+int fieldLength(EntryField field);
+
+// Whether the call field could hold `call` as typed: the call is no longer than its field, and
+// no digit stands after a complete call, since the entry passes such a digit on to the report
+// ("UA3ABC599599" holds the reports).
+bool typeableCall(std::string_view call);
+
 // The five fields a commit checks.
 struct EntryFields {
     std::string call;

@@ -5,15 +5,14 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/clock.h"
+#include "core/duplicates.h"
 
 namespace topband {
 
 struct EntryState {
-    // Set when the last full check found a duplicate; the call field is held until three
-    // seconds after DupeTime (local time).
+    // Set when the last full check found a duplicate; the keys typed after it are held.
     bool DupeFlag = false;
-    CivilTime DupeTime;
+    DupeTypeAhead DupeHold;
     bool PartialDupesOn = true;
     // Set by the last commit's checks.
     bool MissingFieldFlag = false;

@@ -167,6 +167,15 @@ void Form1::loadPrefixTable() {
     state_.prefixes = std::move(load.table);
     if (!load.error.empty())
         services_.ui.messageBox("Prefix File Error", load.error, MessageButtons::Ok, MessageIcon::Warning);
+    if (!load.path.empty()) return;
+    // Without a table every call would show "Not Found" with no word of why.
+    std::string searched;
+    for (const std::string& folder : prefixFileFolders(state_.folders)) searched += "\r\n" + folder;
+    services_.ui.messageBox("No Prefix File",
+                            std::string("No prefix file (") + kPrefixFileName + ") was found in:" + searched +
+                                "\r\n\r\nCountries, continents, bearings and DX multipliers cannot be looked up "
+                                "until one is there; contacts can still be logged with the country typed.",
+                            MessageButtons::Ok, MessageIcon::Warning);
 }
 
 void Form1::mnuopen2() {
@@ -280,10 +289,9 @@ void Form1::mnuFormSize_Click() {
 void Form1::Timer1_Timer() { TimeStats(); }
 
 void Form1::TimeStats() {
-    const auto rates = contactRates(state_.logbook.log, services_.clock.localNow(), state_.prefs.UtcOffset);
-    if (!rates) return;
-    lblAQSO20->setText(QString::number(rates->hourlyRateLast20Minutes));
-    lblAQSO60->setText(QString::number(rates->contactsLast60Minutes));
+    const ContactRates rates = contactRates(state_.logbook.log, services_.clock.localNow(), state_.prefs.UtcOffset);
+    lblAQSO20->setText(QString::number(rates.hourlyRateLast20Minutes));
+    lblAQSO60->setText(QString::number(rates.contactsLast60Minutes));
 }
 
 void Form1::Labeldisplay() {

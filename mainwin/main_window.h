@@ -87,7 +87,7 @@ public:
     void txtCall_LostFocus();
     void PartialDupeScan(int keyAscii);
     void dupcheck();
-    void WaitAfterDupe(int& keyAscii);
+    bool dropAfterDupe(int keyAscii);
     void cmdDup_Click();
     void cmdClear_Click();
 

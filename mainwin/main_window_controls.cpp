@@ -72,11 +72,11 @@ void Form1::createControls() {
     // Entry row: headings over the fields, in tab order.
     const char* headings[] = {"RST Sn", "Country", "Call", "RST Rc", "Sec", "DX"};
     for (int i = 0; i < 6; ++i) lblStation[static_cast<std::size_t>(i)] = label(panel, headings[i]);
-    txtCall = field(panel, 12);
-    txtRSTR = field(panel, 3);
-    txtSec = field(panel, 6);
-    txtRSTS = field(panel, 3);
-    txtCntry = field(panel, 30);
+    txtCall = field(panel, fieldLength(EntryField::Call));
+    txtRSTR = field(panel, fieldLength(EntryField::ReportReceived));
+    txtSec = field(panel, fieldLength(EntryField::Section));
+    txtRSTS = field(panel, fieldLength(EntryField::ReportSent));
+    txtCntry = field(panel, fieldLength(EntryField::Country));
     struct Column {
         QLabel* heading;
         QLineEdit* entry;
@@ -102,8 +102,8 @@ void Form1::createControls() {
     d.place(*Label3, 6920, 830, 560, 340, kTextFont);
     lblPostConTime = label(panel, "Time");
     lblPostConDate = label(panel, "Date");
-    txtPostConTime = field(panel, 5);
-    txtPostConDate = field(panel, 10);
+    txtPostConTime = field(panel, fieldLength(EntryField::PostContestTime));
+    txtPostConDate = field(panel, fieldLength(EntryField::PostContestDate));
     d.place(*lblPostConTime, 7560, 520, 800, 260, kTextFont);
     d.place(*txtPostConTime, 7560, 790, 800, 420, kEntryFont);
     d.place(*lblPostConDate, 8440, 520, 1040, 260, kTextFont);

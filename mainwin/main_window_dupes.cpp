@@ -69,9 +69,9 @@ void Form1::dupcheck() {
     services_.ui.beep();
     announceDupe();
     state_.entry.DupeFlag = true;
-    // Stamped once the announcement has been heard: keys typed meanwhile wait in the queue and
+    // Started once the announcement has been heard: keys typed meanwhile wait in the queue and
     // are then held, so the rest of the duplicate's exchange never reaches the next contact.
-    state_.entry.DupeTime = services_.clock.localNow();
+    state_.entry.DupeHold.start(textOf(*txtCall), services_.clock.monotonicMs());
     txtCall->setFocus();
     for (QLineEdit* field : {txtRSTS, txtCntry, txtCall, txtRSTR, txtSec}) field->clear();
     for (QLabel* label : {Label19, Label22, Label23}) label->clear();
@@ -87,16 +87,13 @@ void Form1::announceDupe() {
     voice.waitForAnnouncement();
 }
 
-// The three seconds after a duplicate drop every key typed into the call field, Enter
-// included: the rest of the duplicate's exchange must not become a contact. The window keeps
-// running meanwhile; the first key after the hold is taken as typed.
-void Form1::WaitAfterDupe(int& keyAscii) {
-    if (!state_.entry.DupeFlag) return;
-    if (dupeHoldOver(state_.entry.DupeTime, services_.clock.localNow())) {
-        state_.entry.DupeFlag = false;
-        return;
-    }
-    keyAscii = kNoKey;
+// Keys typed into the call field after a duplicate are dropped while its hold runs; the message
+// line names what was dropped, so a new exchange typed too soon is never lost without a word.
+bool Form1::dropAfterDupe(int keyAscii) {
+    DupeTypeAhead& hold = state_.entry.DupeHold;
+    if (!hold.drops(keyAscii, services_.clock.monotonicMs())) return false;
+    showMessage(qtText(hold.message()), true);
+    return true;
 }
 
 void Form1::cmdDup_Click() {

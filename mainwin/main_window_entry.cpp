@@ -91,10 +91,13 @@ void Form1::passKeyOn(int keyAscii, std::uint8_t target) {
     };
     for (const auto& route : routes) {
         if (route.target != target) continue;
+        entry.DupeFlag = false;  // set again below only by the check that leaving the call runs
         route.field->setFocus();
-        // Leaving the call ran the full check; a duplicate has emptied the entry.
+        // Leaving the call ran the full check; a duplicate has emptied the entry, and the key
+        // is the first of its exchange's tail to be dropped.
         if (entry.DupeFlag) {
             entry.ForwardTarget = kToNone;
+            dropAfterDupe(keyAscii);
             return;
         }
         int forwarded = keyAscii;
@@ -129,8 +132,10 @@ void Form1::txtCall_GotFocus() {
 }
 
 void Form1::txtCall_KeyPress(int& keyAscii) {
-    WaitAfterDupe(keyAscii);
-    if (state_.entry.DupeFlag) return;
+    if (dropAfterDupe(keyAscii)) {
+        keyAscii = kNoKey;
+        return;
+    }
     QFont font = lblDupe->font();
     font.setPointSizeF(lblDupeFontPoints(9));
     lblDupe->setFont(font);
@@ -159,6 +164,7 @@ void Form1::txtCall_KeyPress(int& keyAscii) {
 }
 
 void Form1::txtCall_LostFocus() {
+    state_.entry.DupeFlag = false;
     if (txtCall->text().isEmpty()) return;
     dupcheck();
     if (state_.entry.DupeFlag) return;  // the entry has been emptied and must stay so

@@ -77,15 +77,15 @@ void Form1::createSectionLabels() {
 }
 
 void Form1::paintSections() {
-    // The operator's colours, as much darker as they need to be read against the grey cell.
-    const QString worked = cssColour(readableOn(state_.prefs.WorkedColor, kSectionCell));
-    const QString unworked = cssColour(readableOn(state_.prefs.UnworkedColor, kSectionCell));
+    // Worked sections must stand out from a metre away, and to every eye: a filled cell in the
+    // worked colour, and bold.
     for (int i = 1; i < static_cast<int>(Label10.size()); ++i) {
-        // Worked sections must stand out from a metre away: their colour, and bold.
         const bool isWorked = state_.logbook.sections.isWorked(i);
+        const LabelColours colours =
+            sectionLabelColours(isWorked, state_.prefs.WorkedColor, state_.prefs.UnworkedColor, kSectionCell);
         Label10.at(static_cast<std::size_t>(i))
             ->setStyleSheet(QStringLiteral("background-color: %1; color: %2; font-weight: %3;")
-                                .arg(cssColour(kSectionCell), isWorked ? worked : unworked,
+                                .arg(cssColour(colours.cell), cssColour(colours.text),
                                      isWorked ? QStringLiteral("bold") : QStringLiteral("normal")));
     }
 }

@@ -42,8 +42,8 @@ double contrastRatio(std::int32_t a, std::int32_t b) {
     return ratio(luminance(channelsOf(a)), luminance(channelsOf(b)));
 }
 
-std::int32_t readableOn(std::int32_t text, std::int32_t cell) {
-    if (contrastRatio(text, cell) >= kReadableContrast) return text;
+std::int32_t readableOn(std::int32_t text, std::int32_t cell, double contrast) {
+    if (contrastRatio(text, cell) >= contrast) return text;
     const Channels from = channelsOf(text);
     const double cellLuminance = luminance(channelsOf(cell));
     // Towards black on a light cell, towards white on a dark one: whichever can reach the ratio.
@@ -53,12 +53,20 @@ std::int32_t readableOn(std::int32_t text, std::int32_t cell) {
     double low = 0, high = 1;
     for (int step = 0; step < 16; ++step) {
         const double middle = (low + high) / 2;
-        if (contrastRatio(bgrOf(mixed(from, to, middle)), cell) >= kReadableContrast)
+        if (contrastRatio(bgrOf(mixed(from, to, middle)), cell) >= contrast)
             high = middle;
         else
             low = middle;
     }
     return bgrOf(mixed(from, to, high));
+}
+
+LabelColours sectionLabelColours(bool worked, std::int32_t workedColour, std::int32_t unworkedColour,
+                                 std::int32_t greyCell) {
+    if (!worked) return {greyCell, readableOn(unworkedColour, greyCell)};
+    const std::int32_t cell = readableOn(workedColour, greyCell, kDistinctStates);
+    constexpr std::int32_t black = 0, white = 0xFFFFFF;
+    return {cell, contrastRatio(white, cell) >= contrastRatio(black, cell) ? white : black};
 }
 
 }  // namespace topband

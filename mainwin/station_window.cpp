@@ -16,12 +16,18 @@
 namespace topband {
 namespace {
 
-// Lets through Backspace, "-", ".", "/" and the digits; drops every other key.
-int numberr(int key) { return key == kBackspace || (key >= '-' && key <= '9') ? key : 0; }
+// The characters of a number field: "-", ".", "/", the digits, and the blank that stands
+// before a positive number as the window shows it. A comma is the decimal point of many
+// desktops ("73,95"): it is taken as one.
+char16_t numberCharacter(char16_t c) {
+    if (c == u',') return u'.';
+    return c == u' ' || (c >= u'-' && c <= u'9') ? c : 0;
+}
 
-// The characters of a number field: those numberr lets through, and the blank that stands
-// before a positive number as the window shows it.
-char16_t numberCharacter(char16_t c) { return c == u' ' || (c >= u'-' && c <= u'9') ? c : 0; }
+// A typed key as a number field takes it: Backspace passes, others as numberCharacter keeps them.
+int numberKey(int key) {
+    return key == kBackspace ? key : static_cast<int>(numberCharacter(static_cast<char16_t>(key)));
+}
 
 // The field as a number that fits the preferences' floats; nothing when it does not read as one.
 std::optional<float> readFloat(const QLineEdit& field) {
@@ -30,12 +36,18 @@ std::optional<float> readFloat(const QLineEdit& field) {
     return static_cast<float>(*value);
 }
 
-// The UTC offset as stored: a number of hours within the offsets of the world's time zones.
-std::optional<float> readUtcOffset(const QLineEdit& field) {
-    const auto hours = readFloat(field);
-    if (!hours || *hours < -kLargestUtcOffset || *hours > kLargestUtcOffset) return std::nullopt;
-    return hours;
+// The field as a number from -largest to largest; nothing when it is none.
+std::optional<float> readWithin(const QLineEdit& field, float largest) {
+    const auto value = readFloat(field);
+    if (!value || std::abs(*value) > largest) return std::nullopt;
+    return value;
 }
+
+// The UTC offset as stored: a number of hours within the offsets of the world's time zones.
+std::optional<float> readUtcOffset(const QLineEdit& field) { return readWithin(field, kLargestUtcOffset); }
+
+constexpr float kLargestLongitude = 180;
+constexpr float kLargestLatitude = 90;
 
 // Where the typed key lands: the start of a selection, else the cursor.
 int insertionPoint(const QLineEdit& field) {
@@ -45,9 +57,10 @@ int insertionPoint(const QLineEdit& field) {
 }  // namespace
 
 frmStationID::frmStationID(AppState& state, Services& services, QWidget* parent)
-    : QDialog(parent), state_(state), services_(services), form_(*this, 4800, 3600), keys_(new KeyPressFilter(this)) {
+    : QDialog(parent), state_(state), services_(services), form_(*this, 4800, 4000), keys_(new KeyPressFilter(this)) {
     setWindowTitle(QStringLiteral(" Amateur Station I.D."));
     layOut();
+    Text1.setMaxLength(fieldLength(EntryField::Call));
     Text5.setMaxLength(3);
     Text6.setMaxLength(7);
     // Enter belongs to the fields' own handlers; it must not press Done from the other fields.
@@ -63,6 +76,10 @@ frmStationID::frmStationID(AppState& state, Services& services, QWidget* parent)
     keys_->attach(Text5, [this](int& key) { Text5_KeyPress(key); });
     keys_->attach(Text6, [this](int& key) { Text6_KeyPress(key); });
     keys_->attach(Text2, [this](int& key) { Text2_KeyPress(key); });
+    for (QLineEdit* position : {&Text3, &Text4})
+        keys_->attach(*position, [this](int& key) {
+            if (!doneOrClose(key)) key = numberKey(key);
+        });
     events_.watch(Text6);
     // The call, section and country end up in quoted fields of 160pref.txt and the log, which
     // have no escape for a double quote.
@@ -82,6 +99,9 @@ frmStationID::frmStationID(AppState& state, Services& services, QWidget* parent)
         {&Text4, QStringLiteral("Own latitude")},
     };
     for (const auto& [field, name] : spoken) field->setAccessibleName(name);
+    lblStationMessage.setAccessibleName(QStringLiteral("Message"));
+    lblStationMessage.setWordWrap(true);
+    lblStationMessage.setStyleSheet(QStringLiteral("color: #C00000; font-weight: bold;"));
     connect(&Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
 
     Form_Load();
@@ -104,7 +124,8 @@ void frmStationID::layOut() {
     row(Label2, Text2, 3, 1800);
     row(Label3, Text3, 4, 1200);
     row(Label5, Text4, 5, 1200);
-    form_.place(Command1, fieldLeft + 600, 240 + 6 * rowPitch + 120, 1200, 390);
+    form_.place(lblStationMessage, labelLeft, 240 + 6 * rowPitch, 4320, 2 * labelHeight + 60);
+    form_.place(Command1, fieldLeft + 600, 240 + 7 * rowPitch + 120, 1200, 390);
 }
 
 void frmStationID::Form_Load() {
@@ -119,35 +140,43 @@ void frmStationID::Form_Load() {
     if (Text1.text().isEmpty()) Text1.setText(qtText(services_.settings.value("UserCallSign", "")));
 }
 
-void frmStationID::Text1_KeyPress(int& KeyAscii) { enterOrKey(EntryField::Call, KeyAscii); }
+void frmStationID::Text1_KeyPress(int& KeyAscii) {
+    if (!doneOrClose(KeyAscii)) KeyAscii = fieldKey(EntryField::Call, KeyAscii);
+}
 
-void frmStationID::Text5_KeyPress(int& KeyAscii) { enterOrKey(EntryField::Section, KeyAscii); }
+void frmStationID::Text5_KeyPress(int& KeyAscii) {
+    if (!doneOrClose(KeyAscii)) KeyAscii = fieldKey(EntryField::Section, KeyAscii);
+}
 
-void frmStationID::enterOrKey(EntryField field, int& KeyAscii) {
-    if (KeyAscii == kEnter) {
-        KeyAscii = kNoKey;
+bool frmStationID::doneOrClose(int& KeyAscii) {
+    if (KeyAscii != kEnter && KeyAscii != kEscape) return false;
+    const bool done = KeyAscii == kEnter;
+    KeyAscii = kNoKey;
+    if (done)
         Command1_Click();
-        return;
-    }
-    KeyAscii = fieldKey(field, KeyAscii);
+    else
+        reject();
+    return true;
 }
 
 void frmStationID::Text6_KeyPress(int& KeyAscii) {
-    if (KeyAscii == kEnter) {
-        KeyAscii = 0;
-        Command1_Click();
-    }
-    KeyAscii = numberr(KeyAscii);
+    if (!doneOrClose(KeyAscii)) KeyAscii = numberKey(KeyAscii);
 }
 
 void frmStationID::Text6_LostFocus() {
     if (readUtcOffset(Text6)) return;
+    refuse(Text6, QStringLiteral("Hours added for UTC must be a number from -14 to 14."));
+}
+
+void frmStationID::refuse(QLineEdit& field, const QString& text) {
     services_.ui.beep();
-    Text6.setFocus();
+    lblStationMessage.setText(text);
+    field.setFocus();
 }
 
 // Completes the country from the prefix table as it is typed; the comparison keeps letter case.
 void frmStationID::Text2_KeyPress(int& KeyAscii) {
+    if (doneOrClose(KeyAscii)) return;
     const int cursor = insertionPoint(Text2);
     if (cursor == 0) KeyAscii = capitalKey(KeyAscii);
     if (KeyAscii <= 0) return;
@@ -170,15 +199,43 @@ void frmStationID::Text2_KeyPress(int& KeyAscii) {
     }
 }
 
+QLineEdit* frmStationID::refusedNumber() {
+    // An offset that is not a number, or no time zone's, would shift every logged time; a
+    // position off the globe would give every bearing and distance wrong.
+    const struct {
+        QLineEdit* field;
+        float largest;
+        const char* refusal;
+    } numbers[] = {
+        {&Text6, kLargestUtcOffset, "Hours added for UTC must be a number from -14 to 14."},
+        {&Text3, kLargestLongitude, "The longitude must be a number from -180 to 180 (degrees west are positive)."},
+        {&Text4, kLargestLatitude, "The latitude must be a number from -90 to 90 (degrees north are positive)."},
+    };
+    for (const auto& number : numbers) {
+        if (number.field != &Text6 && number.field->text().trimmed().isEmpty())
+            number.field->setText(QStringLiteral("0"));
+        if (readWithin(*number.field, number.largest)) continue;
+        refuse(*number.field, QString::fromLatin1(number.refusal));
+        return number.field;
+    }
+    return nullptr;
+}
+
 void frmStationID::Command1_Click() {
-    // An offset that is not a number, or no time zone's, would shift every logged time.
-    if (!readUtcOffset(Text6)) {
+    if (refusedNumber() != nullptr) return;
+    // Without a country or a position every bearing and distance is wrong: said once, and
+    // Done again goes on with them as they are.
+    const bool unplaced = Text2.text().trimmed().isEmpty() || (*readFloat(Text3) == 0 && *readFloat(Text4) == 0);
+    const QString placed = Text2.text() + u'|' + Text3.text() + u'|' + Text4.text();
+    if (unplaced && positionWarned_ != placed) {
+        positionWarned_ = placed;
         services_.ui.beep();
-        Text6.setFocus();
+        lblStationMessage.setText(
+            QStringLiteral("Bearings and distances will be wrong until your country and "
+                           "position are set. Press Done again to go on without them."));
+        (Text2.text().trimmed().isEmpty() ? Text2 : Text3).setFocus();
         return;
     }
-    for (QLineEdit* position : {&Text3, &Text4})
-        if (!readFloat(*position)) position->setText(QStringLiteral("0"));
 
     const std::pair<const char*, const QLineEdit*> shared[] = {
         {"OWN_CALL", &Text1},    {"OWN_ARRL_SECTION", &Text5}, {"OWN_UTC", &Text6},

@@ -44,6 +44,8 @@ public:
     QLineEdit Text3{this};
     QLabel Label5{QStringLiteral("Your Latitude:"), this};
     QLineEdit Text4{this};
+    // Why Done refused or what it warns of; empty otherwise.
+    QLabel lblStationMessage{this};
 
 private:
     void layOut();
@@ -53,13 +55,21 @@ private:
     void Text6_KeyPress(int& KeyAscii);
     void Text6_LostFocus();
     void Text2_KeyPress(int& KeyAscii);
-    // Enter runs Done; another key is typed as the field's rule keeps it.
-    void enterOrKey(EntryField field, int& KeyAscii);
+    // Enter runs Done and Esc closes the window unchanged, from every field; true when the key
+    // was one of them.
+    bool doneOrClose(int& KeyAscii);
+    // The first number field that does not hold a number of its range, after saying why.
+    QLineEdit* refusedNumber();
+    // Beeps, shows `text` on the message line and puts the focus into `field`.
+    void refuse(QLineEdit& field, const QString& text);
 
     AppState& state_;
     Services& services_;
     DesignedForm form_;
     KeyPressFilter* keys_;
+    // The warning that bearings will be wrong has been shown for this country and position;
+    // Done again accepts them.
+    QString positionWarned_;
     // Leaving the UTC offset checks it.
     EventHook events_{[this](QObject*, QEvent* event) {
         if (isVisible() && focusMovedWithinWindow(*event)) Text6_LostFocus();

@@ -106,6 +106,11 @@ bool RealFiles::isDirectory(const std::string& path) const {
     return fs::is_directory(path, ec);
 }
 
+bool RealFiles::sameEntry(const std::string& a, const std::string& b) const {
+    std::error_code ec;
+    return fs::equivalent(a, b, ec) && !ec;
+}
+
 std::vector<std::string> RealFiles::list(const std::string& folder) const {
     std::vector<std::string> names;
     std::error_code ec;

@@ -24,6 +24,9 @@ public:
 
     virtual bool exists(const std::string& path) const = 0;
     virtual bool isDirectory(const std::string& path) const = 0;
+    // True when both paths lead to the same existing file or folder, however each is spelled
+    // (relative, through links, in another letter case where the file system ignores case).
+    virtual bool sameEntry(const std::string& a, const std::string& b) const = 0;
     // Names (not paths) of the entries of a folder; empty when it cannot be listed.
     virtual std::vector<std::string> list(const std::string& folder) const = 0;
     // Creates one folder; its parent must exist.
@@ -55,6 +58,7 @@ class RealFiles : public Files {
 public:
     bool exists(const std::string& path) const override;
     bool isDirectory(const std::string& path) const override;
+    bool sameEntry(const std::string& a, const std::string& b) const override;
     std::vector<std::string> list(const std::string& folder) const override;
     IoResult createDirectory(const std::string& path) override;
     IoResult copyFile(const std::string& from, const std::string& to) override;

@@ -9,6 +9,7 @@
 #include "core/plain_ascii.h"
 #include "core/score.h"
 #include "reports/adif_state.h"
+#include "reports/export_file.h"
 #include "reports/report_messages.h"
 
 namespace topband {
@@ -103,9 +104,14 @@ struct RecordAnswers {
 std::optional<std::string> record(const Contact& contact, int recordNumber, const RecordAnswers& answers,
                                   const DxccTable& dxccTable, std::string& error) {
     const auto when = readContactTime(trimBlanks(contact.date), trimBlanks(contact.time));
+    const std::string named = "Record " + std::to_string(recordNumber);
     if (!when) {
-        error = "Record " + std::to_string(recordNumber) + " (" + contact.call + "): the date \"" + contact.date +
-                "\" or the time \"" + contact.time + "\" cannot be read.";
+        error = named + " (" + shownField(contact.call) + "): the date \"" + shownField(contact.date) +
+                "\" or the time \"" + shownField(contact.time) + "\" cannot be read.";
+        return std::nullopt;
+    }
+    if (const auto unreadable = unreadableField(contact)) {
+        error = named + ": " + *unreadable + ".";
         return std::nullopt;
     }
     const int dxcc = dxccTable.numberOf(contact.country);
@@ -187,8 +193,8 @@ void exportAdif(const ContactLog& log, const Folders& folders, Services& service
     if (!file.error.empty()) return fail(file.error);
     const auto path = ui.saveFileDialog(kSaveTitle, joinPath(folders.DataFolder, kAdifFileName), kAdifFilter);
     if (!path) return;
-    if (const IoResult written = services.files.replaceAtomically(*path, file.content); !written)
-        return fail(*path + ": " + written.error);
+    if (const IoResult written = writeExportFile(services.files, folders.WorkingFolder, *path, file.content); !written)
+        return fail(written.error);
     std::string text = fileWrittenText(*path);
     if (!file.powerNote.empty()) text += "\r\n\r\n" + file.powerNote;
     ui.messageBox(kFileWrittenTitle, text, MessageButtons::Ok, MessageIcon::Information);

@@ -38,14 +38,16 @@ struct AdifFile {
 // The file for the log: a header with the program's title and the local time of the export,
 // then one record per contact. The power is written as a number of watts; the comment as
 // plain ASCII (accented letters as plain ones), at most MaxAdifCommentLength characters.
-// A record whose date or time cannot be read stops the export: its number is in `error`.
+// A record whose date or time cannot be read, or that a log checker could not read
+// (unreadableField), stops the export: its number is in `error`.
 AdifFile makeAdifFile(const AdifAnswers& answers, const DxccTable& dxcc, const ContactLog& log,
                       const std::string& title, const CivilTime& localNow);
 
 // The menu item: asks for the power and the comment, reads the DXCC table, proposes
-// ARRL160.adi in the data folder and writes the chosen file whole, then says where it went.
-// A cancelled question leaves its field out; a cancelled save dialog ends the export silently.
-// Any failure beeps and shows "Unable to write file." with the reason, and writes nothing.
+// ARRL160.adi in the data folder and writes the chosen file whole (writeExportFile: never over
+// one of the working folder's own files), then says where it went. A cancelled question leaves
+// its field out; a cancelled save dialog ends the export silently. Any failure beeps and shows
+// "Unable to write file." with the reason, and writes nothing.
 void exportAdif(const ContactLog& log, const Folders& folders, Services& services, const std::string& title);
 
 }  // namespace topband

@@ -3,12 +3,15 @@
 #include <algorithm>
 
 #include <array>
+#include <numeric>
 #include <span>
 
 #include "core/file_names.h"
 #include "core/number_text.h"
 #include "core/plain_ascii.h"
 #include "core/score.h"
+#include "reports/contest_period.h"
+#include "reports/export_file.h"
 #include "reports/report_messages.h"
 
 namespace topband {
@@ -16,6 +19,7 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kNothingWritten = "No Cabrillo file was written: ";
+constexpr const char* kCorrectIt = ".  Correct it with Edit Contact and write again.";
 
 // The sheet's texts kept between runs: the settings-store key and the shared-preferences key.
 struct RememberedText {
@@ -73,8 +77,10 @@ std::string qsoLine(const Contact& contact, const CivilTime& logged, std::string
                     std::string_view ownSection) {
     const std::string date = padded(logged.year, 4) + "-" + padded(logged.month, 2) + "-" + padded(logged.day, 2);
     const std::string time = padded(logged.hour, 2) + padded(logged.minute, 2);
-    const std::string call = plainAscii(contact.call), sent = plainAscii(contact.reportSent);
-    const std::string received = plainAscii(contact.reportReceived), section = plainAscii(contact.section);
+    // Blanks at the ends of a hand-edited field would shift it out of its column.
+    const auto field = [](std::string_view text) { return std::string(trimBlanks(plainAscii(text))); };
+    const std::string call = field(contact.call), sent = field(contact.reportSent);
+    const std::string received = field(contact.reportReceived), section = field(contact.section);
     const std::array<Column, 11> columns = {{{1, "QSO:"},
                                              {7, "1800"},
                                              {12, "CW"},
@@ -163,9 +169,6 @@ std::string firstCharacters(std::string_view utf8, int count) {
     return std::string(utf8.substr(0, end));
 }
 
-// A record's text in a message: plain, and short even when the record is damaged.
-std::string shown(std::string_view text) { return firstCharacters(plainAscii(text), 20); }
-
 // The text with sheetCharacter applied; the bytes of characters outside ASCII are never
 // ASCII, so the rule can go byte by byte.
 std::string sheetText(std::string_view utf8) {
@@ -217,18 +220,26 @@ CabrilloFile cabrilloFile(const SummarySheet& sheet, const OwnStation& station, 
         out.tag("SOAPBOX", words);
     }
 
+    std::vector<CivilTime> times;
+    times.reserve(records.size());
     for (std::size_t i = 0; i < records.size(); ++i) {
         const Contact& contact = records[i];
+        const std::string record = "record " + std::to_string(i + 1);
         const auto logged = readContactTime(contact.date, contact.time);
         if (!logged) {
-            return CabrilloError{std::string(kNothingWritten) + "record " + std::to_string(i + 1) +
-                                 " has a date or time that cannot be read (\"" + shown(contact.date) + "\", \"" +
-                                 shown(contact.time) + "\").  Correct it with Edit Contact and write again."};
+            return CabrilloError{std::string(kNothingWritten) + record + " has a date or time that cannot be read (\"" +
+                                 shownField(contact.date) + "\", \"" + shownField(contact.time) + "\")" + kCorrectIt};
         }
-        out.line(qsoLine(contact, *logged, call, section));
+        if (const auto unreadable = unreadableField(contact))
+            return CabrilloError{std::string(kNothingWritten) + "in " + record + " " + *unreadable + kCorrectIt};
+        times.push_back(*logged);
     }
+    std::vector<std::size_t> order(records.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::ranges::stable_sort(order, {}, [&times](std::size_t i) { return secondsOf(times[i]); });
+    for (const std::size_t i : order) out.line(qsoLine(records[i], times[i], call, section));
     out.line("END-OF-LOG:");
-    return out.take();
+    return CabrilloLog{out.take(), outsideContestPeriodNote(outsideContestPeriod(times))};
 }
 
 CabrilloFile cabrilloFile(const SummarySheet& sheet, const OwnStation& station, const Logbook& logbook) {
@@ -241,8 +252,11 @@ std::string proposedCabrilloPath(const std::string& dataFolder, std::string_view
     return joinPath(dataFolder, CallForFileName(trimBlanks(ownCall)) + ".log");
 }
 
-std::string cabrilloWrittenText(const std::string& path) {
-    return fileWrittenText(path) + std::string(kLineEnd) + std::string(kLineEnd) + kCabrilloSubmissionAdvice;
+std::string cabrilloWrittenText(const std::string& path, const std::string& periodNote) {
+    const std::string paragraphBreak = std::string(kLineEnd) + std::string(kLineEnd);
+    std::string text = fileWrittenText(path) + paragraphBreak;
+    if (!periodNote.empty()) text += periodNote + paragraphBreak;
+    return text + kCabrilloSubmissionAdvice;
 }
 
 SummarySheet rememberedSummarySheet(const SettingsStore& settings) {

@@ -55,9 +55,16 @@ struct CabrilloError {
     std::string message;
 };
 
-// The whole file, or why none can be made: no own call, an own section the table does not
-// hold, or a record whose date or time cannot be read.
-using CabrilloFile = std::variant<std::string, CabrilloError>;
+// The whole file, its QSO lines in time order (records of the same time in log order).
+struct CabrilloLog {
+    std::string content;
+    std::string periodNote;  // how many contacts are outside the contest period; empty when none is
+};
+
+// The file, or why none can be made: no own call, an own section the table does not hold, or a
+// record whose date or time cannot be read or that a log checker could not read
+// (unreadableField), named by its number.
+using CabrilloFile = std::variant<CabrilloLog, CabrilloError>;
 
 CabrilloFile cabrilloFile(const SummarySheet& sheet, const OwnStation& station, const SectionTable& sections,
                           const std::vector<Contact>& records, std::string_view claimedScore);
@@ -68,11 +75,12 @@ CabrilloFile cabrilloFile(const SummarySheet& sheet, const OwnStation& station, 
 std::string proposedCabrilloPath(const std::string& dataFolder, std::string_view ownCall);
 inline constexpr const char* kCabrilloFileFilter = "LOG Files (*.log) | *.log";
 
-// The message after a write: where the file is, and what to do with it.
+// The message after a write: where the file is, the period note when there is one, and what to
+// do with the file.
 inline constexpr const char* kCabrilloSubmissionAdvice =
     "Upload this file on the ARRL's web log-submission page (contests.arrl.org) to enter the contest.  "
     "If you wish to print this file, you can open it with Notepad or Wordpad to print.";
-std::string cabrilloWrittenText(const std::string& path);
+std::string cabrilloWrittenText(const std::string& path, const std::string& periodNote);
 
 // The sheet as the last successful write left it: club, name, address, e-mail and the version.
 // The category answers, the operators and the soapbox always start afresh.

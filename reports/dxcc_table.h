@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "core/folders.h"
+#include "core/working_files.h"
 #include "platform/files.h"
 
 namespace topband {
 
-inline constexpr const char* kDxccTableFileName = "ADIFCnt.txt";
 inline constexpr std::size_t MaxDxccEntries = 1000;
 // A full table of long names takes about 50 kB.
 inline constexpr std::uintmax_t kMaxDxccTableBytes = 256u << 10;

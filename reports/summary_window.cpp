@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <variant>
 
+#include "reports/export_file.h"
 #include "reports/report_messages.h"
 #include "window/field_text_filter.h"
 #include "window/qt_text.h"
@@ -133,12 +134,14 @@ void Form2::Command4_Click() {
     const auto path = ui.saveFileDialog(
         "Save the Cabrillo Log", proposedCabrilloPath(state_.folders.DataFolder, station.call), kCabrilloFileFilter);
     if (!path) return;
-    if (const IoResult saved = services_.files.replaceAtomically(*path, std::get<std::string>(file)); !saved) {
+    const CabrilloLog& log = std::get<CabrilloLog>(file);
+    if (const IoResult saved = writeExportFile(services_.files, state_.folders.WorkingFolder, *path, log.content);
+        !saved) {
         ui.beep();
         ui.messageBox(kUnableToWriteTitle, saved.error);
         return;
     }
-    reportWritten(*path);
+    reportWritten(*path, log.periodNote);
     if (const IoResult shared = rememberSummarySheet(answers, services_.settings, state_.shared, services_.files);
         !shared) {
         const std::string& sharedPath = state_.shared.SharedPrefsPath;
@@ -146,10 +149,10 @@ void Form2::Command4_Click() {
     }
 }
 
-void Form2::reportWritten(const std::string& path) {
+void Form2::reportWritten(const std::string& path, const std::string& periodNote) {
     Ui& ui = services_.ui;
     ui.beep();
-    ui.messageBox(kFileWrittenTitle, cabrilloWrittenText(path));
+    ui.messageBox(kFileWrittenTitle, cabrilloWrittenText(path, periodNote));
     ui.beep();
     ui.messageBox(kThanksTitle, kThanksText);
     Command3.setFocus();

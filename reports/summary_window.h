@@ -62,7 +62,7 @@ private:
     SummarySheet sheet() const;
     // The soapbox stays within its length: the characters just arrived give way.
     void Text11_Change();
-    void reportWritten(const std::string& path);
+    void reportWritten(const std::string& path, const std::string& periodNote);
 
     AppState& state_;
     Services& services_;

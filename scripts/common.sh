@@ -21,10 +21,12 @@ install_missing_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
-# build FOLDER [cmake options...]
+# build FOLDER [cmake options...]; optimised, with line tables for backtraces but no full debug
+# information, which would cost a third of the compile time.
 build() {
   local folder=$1
   shift
-  cmake -S "$TOPBAND_SOURCE" -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+  cmake -S "$TOPBAND_SOURCE" -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" "$@"
   cmake --build "$folder" --parallel
 }

@@ -1,19 +1,21 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the formatting, then builds and runs every test in three builds,
+# Installs what is missing, checks the formatting, then builds and runs every test in two builds,
 # each in a folder of its own and with warnings as errors:
 #   main      build/           the windows and the program; the benchmarks are built, not run
-#   headless  build-headless/  the headless logic alone (TOPBAND_WINDOWS=OFF)
 #   sanitize  build-sanitize/  under the address and undefined-behaviour sanitizers, unoptimised with
-#                              assertions on (it compiles in less than half the time; the other two
-#                              builds see the warnings that need the optimiser)
-# Name steps to run only those (format, main, headless, sanitize); `quick` is the main build alone
-# and `--sanitize` another name for sanitize. One more step runs only when named:
+#                              assertions on (it compiles in less than half the time; the main
+#                              build sees the warnings that need the optimiser)
+# Name steps to run only those (format, main, sanitize); `quick` is the main build alone and
+# `--sanitize` another name for sanitize. Two more steps run only when named:
+#   headless  build-headless/  the headless logic and its tests alone (TOPBAND_WINDOWS=OFF); the
+#                              same tests run in the main build, and CI's fuzz step compiles the
+#                              headless logic without the windows, so CI leaves this one out
 #   fuzz      build-fuzz/      the libFuzzer targets of fuzz/ with clang, each run for
 #                              TOPBAND_FUZZ_SECONDS (30) over its seed corpus and crash regressions
 source "$(dirname "$0")/common.sh"
 
 steps=("$@")
-[ ${#steps[@]} -eq 0 ] && steps=(format main headless sanitize)
+[ ${#steps[@]} -eq 0 ] && steps=(format main sanitize)
 for step in "${steps[@]}"; do
   case $step in
     format | main | quick | headless | sanitize | --sanitize) ;;
@@ -78,7 +80,8 @@ for step in "${steps[@]}"; do
     headless) CTEST_EXCLUDE_LABEL=hardening build_and_test build-headless -DTOPBAND_WINDOWS=OFF -DTOPBAND_SANITIZE=OFF \
       -DTOPBAND_BENCH=OFF ;;
     sanitize | --sanitize)
-      build_and_test build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTOPBAND_WINDOWS=ON -DTOPBAND_SANITIZE=ON -DTOPBAND_BENCH=OFF ;;
+      build_and_test build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTOPBAND_WINDOWS=ON \
+        -DTOPBAND_SANITIZE=ON -DTOPBAND_BENCH=OFF ;;
     fuzz) fuzz_briefly ;;
   esac
   echo "== $step passed in $((SECONDS - step_started)) s"

@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "core/working_files.h"
 #include "platform/files.h"
 
 namespace topband {
 
-inline constexpr const char* kSpotSettingsFileName = "PackSpot.txt";
 // No text of the file is longer: a longer one is damage, not a setting.
 inline constexpr std::size_t kSpotFieldMaxLength = 255;
 

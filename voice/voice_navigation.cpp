@@ -20,22 +20,22 @@ std::uint8_t voiceNavLevelOf(VoiceOption option) {
 
 std::string_view fieldAnnouncement(EntryField field, std::uint8_t voiceNavLevel) {
     if (voiceNavLevel == 0) return {};
-    if (field == EntryField::Call) return "Call";
+    if (field == EntryField::Call) return kCallAnnouncement;
     if (voiceNavLevel < 2) return {};
     switch (field) {
-        case EntryField::ReportReceived: return "RstRcvd";
-        case EntryField::Section: return "Section";
-        case EntryField::ReportSent: return "RstSnt";
-        case EntryField::Country: return "Country";
+        case EntryField::ReportReceived: return kReportReceivedAnnouncement;
+        case EntryField::Section: return kSectionAnnouncement;
+        case EntryField::ReportSent: return kReportSentAnnouncement;
+        case EntryField::Country: return kCountryAnnouncement;
         default: return {};
     }
 }
 
 OptionAnnouncements optionAnnouncements(VoiceOption option) {
     switch (option) {
-        case VoiceOption::Off: return {"NavDis", {}};
-        case VoiceOption::CallOnly: return {"NavEn", "Call"};
-        case VoiceOption::AllDataFields: return {"NavEn", {}};
+        case VoiceOption::Off: return {kNavigationOffAnnouncement, {}};
+        case VoiceOption::CallOnly: return {kNavigationOnAnnouncement, kCallAnnouncement};
+        case VoiceOption::AllDataFields: return {kNavigationOnAnnouncement, {}};
     }
     return {};
 }
@@ -43,7 +43,7 @@ OptionAnnouncements optionAnnouncements(VoiceOption option) {
 void playAnnouncement(WavePlayer& player, const Files& files, const std::string& folder, std::string_view name) {
     player.close();
     if (name.empty()) return;
-    if (!player.open(pathInFolder(files, folder, std::string(name) + ".wav"))) return;
+    if (!player.open(pathInFolder(files, folder, announcementFileName(name)))) return;
     player.play();
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/entry_field.h"
+#include "core/working_files.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/wave_player.h"
@@ -31,9 +32,8 @@ struct OptionAnnouncements {
 };
 OptionAnnouncements optionAnnouncements(VoiceOption option);
 
-// A duplicate is always announced; with navigation on, the program waits until it has been
-// heard, so that the operator hears it before anything else.
-inline constexpr std::string_view kDupeAnnouncement = "Dupe";
+// A duplicate is always announced (kDupeAnnouncement); with navigation on, the program waits
+// until it has been heard, so that the operator hears it before anything else.
 inline bool waitsForDupeAnnouncement(std::uint8_t voiceNavLevel) { return voiceNavLevel != 0; }
 
 // Cuts short whatever plays, then starts NAME.wav of `folder` (matched without regard to case)

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # `topband export` from a shell: a Cabrillo file from a log edited by hand (a one-digit hour),
+# its QSO lines in time order and the contact before the contest period counted; the working
+# folder's own files refused as the output in any spelling; a record without a call refused;
 # the same without an own section (nothing written, non-zero exit), and the files a missing
 # log or preferences file leaves unwritten.
 set -euo pipefail
 topband=$1
 source "$(dirname "$0")/scratch_home.sh"
-mkdir -p "$scratch/work" "$scratch/empty"
+mkdir -p "$scratch/work" "$scratch/empty" "$scratch/other"
 prefs() { printf '"W1XYZ"\r\n"%s"\r\n0\r\n"USA"\r\n71.25\r\n42.5\r\n100\r\n192\r\n8421504\r\n0\r\n0\r\n' "$1"; }
 
 cd "$scratch/work"
@@ -23,6 +25,37 @@ for line in 'START-OF-LOG: 3.0' 'CATEGORY-OPERATOR: MULTI-OP' 'CATEGORY-ASSISTED
     grep -qxF "$line"$'\r' out3.log || fail "no \"$line\" in the 3.0 file: $(cat -A out3.log)"
 done
 grep -qxF "$qso" out3.log || fail "the 3.0 file's QSO lines differ from the 2.0 file's"
+
+# The 0705 contact comes first, and is before the contest period: written, counted and said.
+"$topband" --workdir . export cabrillo sorted.log >/dev/null 2>notes.txt || fail "export cabrillo failed: $(cat notes.txt)"
+[ "$(grep -c '^QSO:' sorted.log)" = 2 ] || fail "not every contact was written: $(cat -A sorted.log)"
+grep -m1 '^QSO:' sorted.log | grep -qF ' G3XYZ ' || fail "the QSO lines are not in time order: $(cat -A sorted.log)"
+grep -qF '1 contact is outside the contest period (2024-12-06 2200Z to 2024-12-08 1559Z)' notes.txt ||
+    fail "the contact outside the contest period was not told: $(cat notes.txt)"
+
+# The working folder's own files are never the output, however the path spells them; another
+# folder's Log.txt is.
+cp Log.txt "$scratch/log.before"
+for out in LOG.TXT ./log.txt "$PWD/Log.txt" ../work/160PREF.TXT cw.txt; do
+    for kind in cabrillo adif; do
+        if "$topband" --workdir . export "$kind" "$out" >/dev/null 2>errors.txt; then fail "export $kind wrote $out"; fi
+        grep -qF "$out is one of the files Topband keeps in its working folder" errors.txt ||
+            fail "export $kind $out was refused without saying why: $(cat errors.txt)"
+    done
+done
+cmp -s Log.txt "$scratch/log.before" || fail "an export changed the log: $(cat -A Log.txt)"
+[ -z "$(find . -maxdepth 1 -iname cw.txt)" ] || fail "an export made CW.txt"
+"$topband" --workdir . export cabrillo ../other/Log.txt >/dev/null || fail "another folder's Log.txt was refused"
+grep -qxF "$qso" ../other/Log.txt || fail "another folder's Log.txt does not hold the export: $(cat -A ../other/Log.txt)"
+
+# A record without a call: nothing written, the record named.
+printf '"","599","CT","599","USA","2024/12/07","01:00:00"\r\n' >>Log.txt
+for kind in cabrillo adif; do
+    if "$topband" --workdir . export "$kind" nocall.out >/dev/null 2>errors.txt; then fail "export $kind wrote a record without a call"; fi
+    grep -qi "record 3.*the call is empty" errors.txt || fail "export $kind did not name record 3: $(cat errors.txt)"
+done
+[ ! -e nocall.out ] || fail "a file was written with a record without a call"
+cp "$scratch/log.before" Log.txt
 
 # No own section: a message, a non-zero exit and no file.
 prefs "" >160pref.txt

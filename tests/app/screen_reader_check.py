@@ -150,7 +150,8 @@ def run(session, topband, folder):
 
     environment = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
     session.start([topband, "--workdir", folder], env=environment)
-    answer_window("Amateur Station", "W1XYZ", "key:Tab", "EMA", "key:Return")
+    # Done twice: a new station without country or position first hears that bearings will be wrong.
+    answer_window("Amateur Station", "W1XYZ", "key:Tab", "EMA", "key:Return", "key:Return")
     answer_window("Open existing log", "key:alt+y")
     window = main_window(pyatspi)
     # With no window manager nothing gives the main window the keyboard once the questions close.

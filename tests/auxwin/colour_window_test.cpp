@@ -144,10 +144,12 @@ TEST_F(ColourWindowTest, EnterOnDoneEscAndTheCloseBoxEachCloseItKeepingTheChoice
 }
 
 // The colour a section label's style sheet draws its text in.
-QColor sectionTextColour(const QLabel& label) {
-    static const QRegularExpression pattern(QStringLiteral("(^|[ ;])color: *(#[0-9a-fA-F]{6})"));
+QColor styledColour(const QLabel& label, const char* property) {
+    const QRegularExpression pattern(QStringLiteral("(^|[ ;])%1: *(#[0-9a-fA-F]{6})").arg(QLatin1String(property)));
     return QColor(pattern.match(label.styleSheet()).captured(2));
 }
+QColor sectionTextColour(const QLabel& label) { return styledColour(label, "color"); }
+QColor sectionCellColour(const QLabel& label) { return styledColour(label, "background-color"); }
 
 class ColoursFromTheMainWindow : public MainWindowTest {
 protected:
@@ -209,7 +211,7 @@ TEST_F(ColoursFromTheMainWindow, EveryClosingSavesThePreferencesReloadsTheLogAnd
     }
 }
 
-TEST_F(ColoursFromTheMainWindow, ChosenColoursReachTheFileAndTheSectionLabelsAndTheSameColourShowsAllAlike) {
+TEST_F(ColoursFromTheMainWindow, ChosenColoursReachTheFileAndTheSectionLabelsAndWorkedStaysDistinct) {
     openOn(testing::line(testing::kCt));
     fx.ui.colourAnswers = {kNavy, kDarkGreen};
     useColourWindow([](Form6& w) {
@@ -219,7 +221,8 @@ TEST_F(ColoursFromTheMainWindow, ChosenColoursReachTheFileAndTheSectionLabelsAnd
     });
     EXPECT_EQ(prefsLine(8), std::to_string(kNavy));
     EXPECT_EQ(prefsLine(9), std::to_string(kDarkGreen));
-    EXPECT_EQ(sectionTextColour(section("CT")), colourOf(kNavy));
+    // A worked section fills its cell with the worked colour; an unworked one writes in its colour.
+    EXPECT_EQ(sectionCellColour(section("CT")), colourOf(kNavy));
     EXPECT_EQ(sectionTextColour(section("EMA")), colourOf(kDarkGreen));
 
     fx.ui.colourAnswers = {kNavy};
@@ -228,7 +231,10 @@ TEST_F(ColoursFromTheMainWindow, ChosenColoursReachTheFileAndTheSectionLabelsAnd
         press(w.Command6);
     });
     EXPECT_EQ(prefsLine(9), std::to_string(kNavy));
-    EXPECT_EQ(sectionTextColour(section("CT")), sectionTextColour(section("EMA")));
+    // One colour for both states still tells them apart, by the filled cell.
+    EXPECT_EQ(sectionCellColour(section("CT")), colourOf(kNavy));
+    EXPECT_EQ(sectionTextColour(section("EMA")), colourOf(kNavy));
+    EXPECT_NE(sectionCellColour(section("CT")), sectionCellColour(section("EMA")));
     // The colours only show the worked sections; they do not decide which ones count.
     EXPECT_EQ(textOf(*form.Label15), "Sections Worked: 1");
 }

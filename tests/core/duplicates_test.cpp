@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ostream>
 #include <random>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/duplicates.h"
@@ -162,26 +165,59 @@ TEST(PartialDupeList, IndexedScanMatchesThePlainScanOnARandomLog) {
     EXPECT_GT(longLists, 100);
 }
 
-struct HoldCase {
-    CivilTime now;
-    bool over;
+// Keys typed after a duplicate found at 0 ms: each row is a sequence of (time, key) and what
+// becomes of each key.
+struct TypeAheadCase {
+    const char* name;
+    std::vector<std::pair<std::int64_t, char>> keys;
+    std::string taken;    // the keys let through, in order
+    std::string message;  // the message once the keys are in
 };
 
-TEST(DupeHold, KeysWaitUntilTheClockShowsMoreThanThreeSecondsAfterTheDuplicate) {
-    const CivilTime found{2026, 12, 31, 23, 59, 58};
-    const HoldCase cases[] = {
-        {{2026, 12, 31, 23, 59, 58}, false},
-        {{2026, 12, 31, 23, 59, 59}, false},
-        {{2027, 1, 1, 0, 0, 1}, false},
-        {{2027, 1, 1, 0, 0, 2}, true},
-        {{2027, 1, 1, 0, 5, 0}, true},
-        // A clock set back (the end of summer time) does not hold keys for an hour.
-        {{2026, 12, 31, 23, 59, 57}, true},
-        {{2026, 12, 31, 22, 59, 59}, true},
-    };
-    for (const HoldCase& c : cases)
-        EXPECT_EQ(dupeHoldOver(found, c.now), c.over) << c.now.hour << ":" << c.now.minute << ":" << c.now.second;
+class DupeTypeAheadTest : public ::testing::TestWithParam<TypeAheadCase> {};
+
+TEST_P(DupeTypeAheadTest, DropsTheRestOfTheExchangeUpToItsEnter) {
+    const TypeAheadCase& c = GetParam();
+    DupeTypeAhead hold;
+    hold.start("K1ABC", 0);
+    std::string taken;
+    for (const auto& [ms, key] : c.keys)
+        if (!hold.drops(key, ms)) taken += key;
+    EXPECT_EQ(taken, c.taken) << c.name;
+    EXPECT_EQ(hold.message(), c.message) << c.name;
 }
+
+std::vector<std::pair<std::int64_t, char>> typedFrom(std::int64_t startMs, std::string_view keys) {
+    std::vector<std::pair<std::int64_t, char>> out;
+    for (const char k : keys) out.emplace_back(startMs += 40, k);
+    return out;
+}
+
+std::vector<std::pair<std::int64_t, char>> joined(std::vector<std::pair<std::int64_t, char>> a,
+                                                  const std::vector<std::pair<std::int64_t, char>>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hold, DupeTypeAheadTest,
+    ::testing::Values(
+        // The tail of the duplicate's exchange outlasts the hold: it is still dropped whole,
+        // and the next exchange right after its Enter is taken.
+        TypeAheadCase{"slow tail", joined(typedFrom(2900, "99CT599\r"), typedFrom(3300, "W1AW599ENY\r")),
+                      "W1AW599ENY\r", "Dupe: K1ABC \u2014 dropped 99CT599"},
+        TypeAheadCase{"tail then a pause", joined(typedFrom(0, "99CT\r"), typedFrom(3500, "W1AW\r")), "W1AW\r",
+                      "Dupe: K1ABC \u2014 dropped 99CT"},
+        // Nothing dropped in the hold: the first key after it starts a call.
+        TypeAheadCase{"after a quiet hold", typedFrom(2960, "W1AW"), "W1AW", "Dupe: K1ABC"},
+        // A new exchange begun inside the hold is dropped up to its Enter, and said.
+        TypeAheadCase{"new exchange too soon", joined(typedFrom(1000, "W1AW599ENY\r"), typedFrom(9000, "K2X")), "K2X",
+                      "Dupe: K1ABC \u2014 dropped W1AW599ENY"},
+        // Esc ends the drop as Enter does; blanks and keys past the limit are not named.
+        TypeAheadCase{"Esc", joined(typedFrom(0, "9 9\x1b"), typedFrom(5000, "W")), "W",
+                      "Dupe: K1ABC \u2014 dropped 99"},
+        TypeAheadCase{"long tail", typedFrom(0, std::string(60, 'X') + "\r"), "",
+                      "Dupe: K1ABC \u2014 dropped " + std::string(DupeTypeAhead::kShownLimit, 'X')}));
 
 }  // namespace
 }  // namespace topband

@@ -36,6 +36,34 @@ TEST(LogFile, RefusesFieldsThatWouldBreakTheRecord) {
     EXPECT_FALSE(formatLogRecord(broken));
 }
 
+// A control character in any field, a NUL most of all, would be stored for good: it is refused
+// before anything is written, so every record written reads back.
+TEST(LogFile, RefusesAControlCharacterOnWriteAsOnRead) {
+    struct Case {
+        std::string Contact::*field;
+        char byte;
+    };
+    const Case cases[] = {{&Contact::call, '\0'},      {&Contact::call, '\x1B'}, {&Contact::section, '\t'},
+                          {&Contact::country, '\x7F'}, {&Contact::date, '\x01'}, {&Contact::time, '\x1F'}};
+    for (const Case& c : cases) {
+        Contact damaged = kLive;
+        (damaged.*c.field).insert(1, 1, c.byte);
+        const int code = static_cast<unsigned char>(c.byte);
+        EXPECT_FALSE(formatLogRecord(damaged)) << code;
+        TempFolder folder;
+        FailingFiles files;
+        EXPECT_FALSE(appendToLog(files, folder.file("Log.txt"), damaged)) << code;
+        EXPECT_FALSE(folder.exists("Log.txt")) << code;
+        folder.write("Log.txt", kLiveLine);
+        EXPECT_FALSE(rewriteLog(files, folder.file("Log.txt"), {kDx, damaged})) << code;
+        EXPECT_EQ(folder.read("Log.txt"), kLiveLine) << code;
+    }
+    // Bytes above ASCII are text, not control characters.
+    Contact accented = kLive;
+    accented.country = "M\xC3\xA9xico\xC2\x85";
+    EXPECT_TRUE(formatLogRecord(accented));
+}
+
 TEST(LogFile, ParsesWhatItWrites) {
     std::string error;
     const auto records = parseLog(kLiveLine + kDxLine, error);
@@ -110,6 +138,12 @@ TEST_P(DamagedLogLine, IsRefusedWithItsRecordLineAndReason) {
 }
 
 const std::string kLiveUnended = kLiveLine.substr(0, kLiveLine.size() - 2);
+
+// The line with one byte put in at `at`.
+std::string withByte(std::string line, std::size_t at, char byte) {
+    line.insert(at, 1, byte);
+    return line;
+}
 const std::string kDxSixFields = "\"G3XYZ\",\"579\",\"\",\"599\",\"England\",\"2026/12/05\"";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -142,7 +176,28 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedLine{"cut after three fields by the end of the file", kLiveLine + "\"G3XYZ\",\"579\",\"\"",
                     "record 2, line 2: the line holds 3 fields, not 7"},
         DamagedLine{"text after a quoted field", kLiveLine + kLiveLine + "\"K1\"AB\"" + kLiveLine.substr(7),
-                    "record 3, line 3: unexpected text after a quoted field"}));
+                    "record 3, line 3: unexpected text after a quoted field"},
+        DamagedLine{"a NUL in the call", kLiveLine + withByte(kDxLine, 3, '\0') + kLiveLine,
+                    "record 2, line 2: field 1 holds the control character 0"},
+        DamagedLine{"a NUL at the start of the first call", withByte(kLiveLine, 1, '\0'),
+                    "record 1, line 1: field 1 holds the control character 0"},
+        DamagedLine{"an escape in the country of a record after an empty line",
+                    kLiveLine + "\r\n" + withByte(kDxLine, kDxLine.find("England"), '\x1B'),
+                    "record 2, line 3: field 5 holds the control character 27"},
+        DamagedLine{"a tab inside the quotes of an empty section",
+                    kLiveLine + withByte(kDxLine, kDxLine.find("\"\"") + 1, '\t'),
+                    "record 2, line 2: field 3 holds the control character 9"},
+        DamagedLine{"a DEL in a bare time", "K1ABC,599,CT,599,USA,2026/12/05,22:01\x7F\r\n",
+                    "record 1, line 1: field 7 holds the control character 127"}));
+
+TEST(LogFile, BlanksAndTabsBetweenFieldsAreNoDamage) {
+    std::string error;
+    const auto records =
+        parseLog("\t\"K1ABC\" ,\t\"599\",\"CT\",\"599\",\"USA\",\"2026/12/05\",\"22:01:07\"\t\r\n", error);
+    ASSERT_TRUE(records) << error;
+    ASSERT_EQ(records->size(), 1u);
+    EXPECT_EQ(records->front(), kLive);
+}
 
 TEST(LogFile, AppendAddsOneSyncedLineAndMendsAMissingLineEnd) {
     TempFolder folder;

@@ -137,6 +137,12 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedAt{3, fileDamagedAt(3, "14.5\r\n"), "line 3: the UTC offset is not from -14 to 14 hours"},
         DamagedAt{3, fileDamagedAt(3, "-35791394\r\n"), "line 3: the UTC offset is not from -14 to 14 hours"},
         DamagedAt{4, fileDamagedAt(4, "\"USA\r\n"), "line 4: a quoted field has no closing quote"},
+        // A comma-decimal desktop's position: the latitude and every later line stay unread
+        // rather than shift into the wrong settings.
+        DamagedAt{5, fileDamagedAt(5, "-71,25\r\n41.71\r\n100\r\n192\r\n8421504\r\n0\r\n0\r\n"),
+                  "line 5: the line holds more than one value (a comma is no decimal point here)"},
+        DamagedAt{1, fileDamagedAt(1, "\"W1XYZ\",\"EMA\"\r\n"),
+                  "line 1: the line holds more than one value (a comma is no decimal point here)"},
         // A position beyond a float's range would be written back as a text no reader takes.
         DamagedAt{6, fileDamagedAt(6, "-5" + std::string(40, '0') + "\r\n"), "line 6: the number is too large"},
         DamagedAt{7, fileDamagedAt(7, "300\r\n"), "line 7: \"300\" is not a whole number from 0 to 255"},

@@ -154,6 +154,23 @@ INSTANTIATE_TEST_SUITE_P(PlacelessSuffixes, CallLookup,
                                            LookupCase{"W1AW/MM1", LookupOutcome::NoCountry, "", ""},
                                            LookupCase{"G3XYZ/mm3", LookupOutcome::NoCountry, "", ""}));
 
+// The mark of a station at sea or in the air may stand before a placeless suffix, and
+// maritime mobile may carry a region digit from 1 to 9. In this table "MM" would find no
+// country, so the outcome shows which rule decided.
+INSTANTIATE_TEST_SUITE_P(AtSeaOrInTheAir, CallLookup,
+                         ::testing::Values(LookupCase{"K1ABC/MM/P", LookupOutcome::NoCountry, "", ""},
+                                           LookupCase{"k1abc/mm/qrp", LookupOutcome::NoCountry, "", ""},
+                                           LookupCase{"K1ABC/P/MM", LookupOutcome::NoCountry, "", ""},
+                                           LookupCase{"K1ABC/MM9", LookupOutcome::NoCountry, "", ""},
+                                           LookupCase{"K1ABC/MM5/P", LookupOutcome::NoCountry, "", ""},
+                                           LookupCase{"G3XYZ/AM/P", LookupOutcome::NoCountry, "", ""},
+                                           LookupCase{"W1AW/MM/2", LookupOutcome::NoCountry, "", ""},
+                                           // No region 0 nor 10, and no mark as the first part.
+                                           LookupCase{"K1ABC/MM0", LookupOutcome::NotFound, "Not Found", ""},
+                                           LookupCase{"K1ABC/MM10", LookupOutcome::NotFound, "Not Found", ""},
+                                           LookupCase{"MM/K1ABC", LookupOutcome::NotFound, "Not Found", ""},
+                                           LookupCase{"K1ABC/MMX", LookupOutcome::NotFound, "Not Found", ""}));
+
 TEST(PlacelessSuffixes, AreDroppedAfterTheFirstPartOnly) {
     EXPECT_EQ(withoutPlacelessSuffixes("G3XYZ/QRP"), "G3XYZ");
     EXPECT_EQ(withoutPlacelessSuffixes("W1AW/KH6/P"), "W1AW/KH6");

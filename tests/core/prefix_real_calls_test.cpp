@@ -8,6 +8,7 @@
 
 #include "core/prefix_file.h"
 #include "core/prefix_lookup.h"
+#include "core/worked_countries.h"
 #include "tests/support/case_printing.h"
 
 namespace topband {
@@ -33,8 +34,7 @@ TEST_F(InstalledPrefixFile, NamesTheWVeCountriesAsTheLoggerKnowsThem) {
     for (int row = 1; row <= table_.PrefixCount(); ++row) countries.insert(table_.row(row).country);
     // Some entities have no prefix of their own and are reached through exact calls only.
     for (int row = 1; row <= table_.ExactCallCount(); ++row) countries.insert(table_.exactCallRow(row).country);
-    for (const char* name : {"USA", "Canada", "Alaska", "Hawaii", "Puerto Rico", "Virgin Is."})
-        EXPECT_TRUE(countries.count(name)) << name;
+    for (const std::string_view name : wVeCountries()) EXPECT_TRUE(countries.count(std::string(name))) << name;
     // One name per DXCC entity: the contest-only parts count with their parent.
     EXPECT_EQ(countries.size(), 340u);
     EXPECT_FALSE(countries.count("Sicily"));
@@ -75,6 +75,31 @@ INSTANTIATE_TEST_SUITE_P(WVeArea, RealCalls,
                                            RealCall{"KP4EU", "Puerto Rico", "NA"},
                                            RealCall{"WP4X", "Puerto Rico", "NA"}, RealCall{"KP2A", "Virgin Is.", "NA"},
                                            RealCall{"NP2X", "Virgin Is.", "NA"}, RealCall{"w1aw", "USA", "NA"}));
+
+// Alaska, Hawaii, the Caribbean possessions (KP1 to KP5) and the Pacific territories (KH0 to KH9)
+// take part as W/VE stations: each call finds a country of the W/VE list.
+class WVeAreaCalls : public RealCalls {};
+
+TEST_P(WVeAreaCalls, FindAWVeCountry) {
+    const RealCall& c = GetParam();
+    const CountryLookup found = lookupCountry(table_, c.call);
+    EXPECT_EQ(found.country, c.country) << c.call;
+    EXPECT_EQ(found.continent, c.continent) << c.call;
+    EXPECT_TRUE(isWVeCountry(found.country)) << c.call;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UsPossessions, WVeAreaCalls,
+    ::testing::Values(RealCall{"KL7RA", "Alaska", "NA"}, RealCall{"KH6LC", "Hawaii", "OC"},
+                      RealCall{"KH0AB", "Mariana Islands", "OC"}, RealCall{"KH1X", "Baker & Howland Islands", "OC"},
+                      RealCall{"KH2XYZ", "Guam", "OC"}, RealCall{"AH2R", "Guam", "OC"},
+                      RealCall{"KH3AB", "Johnston Island", "OC"}, RealCall{"KH4XY", "Midway Island", "OC"},
+                      RealCall{"KH5AB", "Palmyra & Jarvis Islands", "OC"}, RealCall{"KH7KAB", "Kure Island", "OC"},
+                      RealCall{"KH7AB", "Hawaii", "OC"}, RealCall{"KH8XY", "American Samoa", "OC"},
+                      RealCall{"NH8S", "Swains Island", "OC"}, RealCall{"KH9AB", "Wake Island", "OC"},
+                      RealCall{"KP1AB", "Navassa Island", "NA"}, RealCall{"KP2AB", "Virgin Is.", "NA"},
+                      RealCall{"KP3AB", "Puerto Rico", "NA"}, RealCall{"KP4AB", "Puerto Rico", "NA"},
+                      RealCall{"KP5AB", "Desecheo Island", "NA"}, RealCall{"W1AW/KH2", "Guam", "OC"}));
 
 INSTANTIATE_TEST_SUITE_P(
     PortableAndKg4, RealCalls,
@@ -189,6 +214,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(InstalledPrefixFile, MaritimeMobileHasNoCountry) {
     EXPECT_EQ(lookupCountry(table_, "W1AW/MM").outcome, LookupOutcome::NoCountry);
     EXPECT_EQ(lookupCountry(table_, "DL1ABC/AM").outcome, LookupOutcome::NoCountry);
+    // Here "MM" is Scotland's prefix: none of these may be read as it.
+    for (const char* call : {"K1ABC/MM/P", "K1ABC/MM1", "K1ABC/MM9", "K1ABC/MM5/QRP", "G3XYZ/AM/P"})
+        EXPECT_EQ(lookupCountry(table_, call).outcome, LookupOutcome::NoCountry) << call;
+    // A Scottish call or a station operating in Scotland is still Scotland.
+    for (const char* call : {"MM0ABC", "K1ABC/MM0", "MM/K1ABC"})
+        EXPECT_EQ(lookupCountry(table_, call).country, "Scotland") << call;
 }
 
 }  // namespace

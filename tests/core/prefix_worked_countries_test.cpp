@@ -81,7 +81,10 @@ INSTANTIATE_TEST_SUITE_P(Fields, NewLabel,
                                            NewCase{"", "", false}, NewCase{"not found", "", false},
                                            NewCase{"USA", "", false}, NewCase{"Virgin Is.", "", false},
                                            NewCase{"PUERTO RICO", "", false}, NewCase{"Japan", "R1", false},
-                                           NewCase{"Japan", "r", false}, NewCase{"Japan", "EMA", true}));
+                                           NewCase{"Japan", "r", false}, NewCase{"Japan", "EMA", true},
+                                           // The Pacific territories and Caribbean possessions are W/VE.
+                                           NewCase{"Guam", "", false}, NewCase{"wake island", "", false},
+                                           NewCase{"Desecheo Island", "", false}, NewCase{"Samoa", "", true}));
 
 }  // namespace
 }  // namespace topband

@@ -92,14 +92,14 @@ protected:
         for (const std::string& t : utcTimes) log.add({"K1ABC", "599", "CT", "599", "USA", "2026/12/05", t});
         return log;
     }
-    static std::optional<ContactRates> ratesOf(const std::vector<std::string>& utcTimes) {
+    static ContactRates ratesOf(const std::vector<std::string>& utcTimes) {
         return contactRates(logAt(utcTimes), kLocalNow, kUtcOffset);
     }
 };
 
-TEST_F(Rates, WindowEdgesAndTheEndOfTheScan) {
+TEST_F(Rates, CountEveryContactByItsTimeAtTheWindowEdges) {
     struct Case {
-        std::vector<std::string> times;  // oldest first
+        std::vector<std::string> times;  // in log order
         int rate20;
         int rate60;
     };
@@ -110,25 +110,40 @@ TEST_F(Rates, WindowEdgesAndTheEndOfTheScan) {
         {{"21:40"}, 0, 1},
         {{"21:00:01"}, 0, 1},
         {{"21:00:00"}, 0, 0},  // exactly an hour
-        {{"21:50:00", "21:00:00", "21:55:00"}, 3, 1},
+        {{"21:50:00", "21:00:00", "21:55:00"}, 6, 2},
         {{"22:05:00"}, 3, 1},  // a clock ahead of ours
-        // A late entry with an old time ends the scan before the recent contacts.
-        {{"21:50:00", "21:55:00", "20:00"}, 0, 0},
         {{"21:30:00", "21:45:00", "21:50:00", "21:59"}, 9, 4},
+        // A missed contact put in afterwards with its earlier time hides none before it.
+        {{"21:50:00", "21:55:00", "20:00"}, 6, 2},
+        {{"21:45:00", "21:50:00", "21:55:00", "21:05:00", "20:00:00"}, 9, 4},
+        {{"21:59:00", "20:30:00", "21:45:00"}, 6, 2},
     };
     for (const Case& c : cases) {
-        const auto rates = ratesOf(c.times);
-        ASSERT_TRUE(rates);
-        EXPECT_EQ(rates->hourlyRateLast20Minutes, c.rate20) << ::testing::PrintToString(c.times);
-        EXPECT_EQ(rates->contactsLast60Minutes, c.rate60) << ::testing::PrintToString(c.times);
+        const ContactRates rates = ratesOf(c.times);
+        EXPECT_EQ(rates.hourlyRateLast20Minutes, c.rate20) << ::testing::PrintToString(c.times);
+        EXPECT_EQ(rates.contactsLast60Minutes, c.rate60) << ::testing::PrintToString(c.times);
     }
 }
 
-TEST_F(Rates, AnUnreadableRecordReachedByTheScanGivesNoRates) {
-    EXPECT_FALSE(ratesOf({"21:50:00", "21:61:00"}));
-    EXPECT_FALSE(ratesOf({"21:50:00", "bad", "21:55:00"}));
-    // Past the first old record the scan reads nothing more.
-    EXPECT_TRUE(ratesOf({"bad", "20:00:00", "21:55:00"}));
+TEST_F(Rates, AnUnreadableRecordIsLeftOutAndTheRestCount) {
+    for (const std::vector<std::string>& times :
+         {std::vector<std::string>{"21:50:00", "21:61:00"}, std::vector<std::string>{"21:50:00", "bad", "20:00:00"},
+          std::vector<std::string>{"bad", "20:00:00", "21:50:00"}}) {
+        const ContactRates rates = ratesOf(times);
+        EXPECT_EQ(rates.hourlyRateLast20Minutes, 3) << ::testing::PrintToString(times);
+        EXPECT_EQ(rates.contactsLast60Minutes, 1) << ::testing::PrintToString(times);
+    }
+}
+
+TEST(ContactRates, ALateEntryFromAnEarlierDayCountsForNeitherWindow) {
+    ContactLog log;
+    log.add({"W1AW", "599", "CT", "599", "USA", "2026/12/05", "21:55:00"});
+    log.add({"K1ABC", "599", "CT", "599", "USA", "2026/12/05", "21:30:00"});
+    // Put in after the contest from a paper log: yesterday, a minute before this hour.
+    log.add({"G3XYZ", "599", "", "599", "England", "2026/12/04", "21:59:00"});
+    const ContactRates rates = contactRates(log, {2026, 12, 5, 22, 0, 0}, 0);
+    EXPECT_EQ(rates.hourlyRateLast20Minutes, 3);
+    EXPECT_EQ(rates.contactsLast60Minutes, 2);
 }
 
 TEST(ContactRates, UtcIsLocalTimePlusTheOffsetAcrossTheDate) {
@@ -136,15 +151,13 @@ TEST(ContactRates, UtcIsLocalTimePlusTheOffsetAcrossTheDate) {
     log.add({"G3XYZ", "599", "", "599", "England", "2026/12/31", "23:40:00"});
     log.add({"W1AW", "599", "CT", "599", "USA", "2027/01/01", "00:25:00"});
     // Local 2026/12/31 19:00 plus 5.5 hours is 00:30 UTC on New Year's Day.
-    const auto rates = contactRates(log, {2026, 12, 31, 19, 0, 0}, 5.5F);
-    ASSERT_TRUE(rates);
-    EXPECT_EQ(rates->hourlyRateLast20Minutes, 3);
-    EXPECT_EQ(rates->contactsLast60Minutes, 2);
+    const ContactRates rates = contactRates(log, {2026, 12, 31, 19, 0, 0}, 5.5F);
+    EXPECT_EQ(rates.hourlyRateLast20Minutes, 3);
+    EXPECT_EQ(rates.contactsLast60Minutes, 2);
     // West of Greenwich the offset is negative: local 01:30 minus 1 hour.
-    const auto behind = contactRates(log, {2027, 1, 1, 1, 30, 0}, -1.0F);
-    ASSERT_TRUE(behind);
-    EXPECT_EQ(behind->hourlyRateLast20Minutes, 3);
-    EXPECT_EQ(behind->contactsLast60Minutes, 2);
+    const ContactRates behind = contactRates(log, {2027, 1, 1, 1, 30, 0}, -1.0F);
+    EXPECT_EQ(behind.hourlyRateLast20Minutes, 3);
+    EXPECT_EQ(behind.contactsLast60Minutes, 2);
 }
 
 }  // namespace

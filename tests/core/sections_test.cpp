@@ -140,7 +140,12 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"5", "USA", "Invalid Section!"}, CheckCase{"599?", "USA", "Invalid Section!"},
         CheckCase{" CT", "USA", "Invalid Section!"}, CheckCase{"XX", "USA", "Invalid Section!"},
         CheckCase{"MAR", "Canada", "MAR is now NB, NS or PE"}, CheckCase{"gta", "Canada", "GTA is now GH"},
-        CheckCase{"Nt", "USA", "NT is now TER or YT"}, CheckCase{"MAR", "Germany", "Invalid Section!"}));
+        CheckCase{"Nt", "USA", "NT is now TER or YT"}, CheckCase{"MAR", "Germany", "Invalid Section!"},
+        // The Pacific territories and the Caribbean possessions are W/VE; Samoa and Guantanamo Bay are DX.
+        CheckCase{"PAC", "Guam", ""}, CheckCase{"pac", "MARIANA ISLANDS", ""}, CheckCase{"PAC", "Wake Island", ""},
+        CheckCase{"PAC", "Swains Island", ""}, CheckCase{"VI", "Navassa Island", ""},
+        CheckCase{"PR", "Desecheo Island", ""}, CheckCase{"XX", "Guam", "Invalid Section!"},
+        CheckCase{"PAC", "Samoa", "Invalid Section!"}, CheckCase{"PR", "Guantanamo Bay", "Invalid Section!"}));
 
 TEST(SectionCheckOfAnEditedTable, AcceptsARetiredSectionTheTableStillHolds) {
     const SectionTable table({{"MAR", "Maritime", "Canada"}, {"CT", "Connecticut", "1"}});

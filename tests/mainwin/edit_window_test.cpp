@@ -105,26 +105,117 @@ TEST_F(EditWindowTest, DeleteDupeDeletesTheEditedContactAfterTheQuestion) {
 struct SectionCase {
     const char* section;
     const char* country;
-    bool refused;
+    const char* refusal;  // the window's message; empty when stored
+    bool invalidMark;
 };
 
 TEST_F(EditWindowTest, SectionMustBeInTheTableForWAndVeStations) {
     const SectionCase cases[] = {
-        {"XX", "USA", true},    {"1A", "USA", true},     {"", "USA", false},
-        {"", "England", false}, {"CT", "England", true}, {"ONS", "Canada", false},
+        {"XX", "USA", "Invalid Section!", true},     {"1A", "USA", "Invalid Section!", true},
+        {"", "USA", "Need Section!", false},         {"", "England", "", false},
+        {"CT", "England", "Invalid Section!", true}, {"ONS", "Canada", "", false},
     };
     for (const SectionCase& c : cases) {
+        std::string refusal;
         bool invalidShown = false;
         editRow(2, [&](frmEditCon& w) {
             retype(w.txtEditSec, qtText(c.section));
             w.txtEditPre.setText(qtText(c.country));
             QTest::mouseClick(&w.cmdDone, Qt::LeftButton);
             invalidShown = w.isVisible() && w.Label2.isVisible();
+            refusal = w.isVisible() ? textOf(w.lblEditMessage) : "";
             if (w.isVisible()) w.close();
         });
-        EXPECT_EQ(invalidShown, c.refused) << c.section << " " << c.country;
-        EXPECT_EQ(state.logbook.log.record(1).section == c.section, !c.refused) << c.section << " " << c.country;
+        EXPECT_EQ(refusal, c.refusal) << c.section << " " << c.country;
+        EXPECT_EQ(invalidShown, c.invalidMark) << c.section << " " << c.country;
+        EXPECT_EQ(state.logbook.log.record(1).section == c.section, *c.refusal == 0) << c.section << " " << c.country;
     }
+}
+
+TEST_F(EditWindowTest, TheInvalidMarkFollowsTheSectionAsItIsCorrected) {
+    std::vector<bool> shown;
+    editRow(1, [&](frmEditCon& w) {
+        retype(w.txtEditSec, QStringLiteral("XX"));
+        shown.push_back(w.Label2.isVisible());  // not before Done has checked it
+        QTest::keyClick(&w.txtEditSec, Qt::Key_Return);
+        shown.push_back(w.Label2.isVisible());
+        retype(w.txtEditSec, QStringLiteral("ct"));
+        shown.push_back(w.Label2.isVisible());
+        retype(w.txtEditSec, QStringLiteral("C"));
+        shown.push_back(w.Label2.isVisible());
+        w.close();
+    });
+    EXPECT_EQ(shown, (std::vector<bool>{false, true, false, true}));
+}
+
+// What the entry refuses at its commit, Done refuses too, and says why in the window.
+TEST_F(EditWindowTest, DoneRefusesWhatTheEntryRefuses) {
+    const struct {
+        int row;
+        QLineEdit frmEditCon::*field;
+        const char* typed;
+        const char* refusal;
+    } cases[] = {
+        // A country no table knows would count as a DX multiplier.
+        {0, &frmEditCon::txtEditPre, "Atlantis", "Need Country!"},
+        // The tail of an exchange typed into the call.
+        {1, &frmEditCon::txtEditCall, "UA3ABC599599",
+         "Invalid Call Sign! The report digits belong in their own fields."},
+        {1, &frmEditCon::txtEditCall, "K1", "Need Call Sign!"},
+        {1, &frmEditCon::txtEditCk, "", "Report Received!"},
+        {1, &frmEditCon::txtEditNum, "", "Need Report Sent!"},
+        // At sea a station has no country and so no section.
+        {1, &frmEditCon::txtEditCall, "K1ABC/MM", "Invalid Section!"},
+    };
+    before = logText();
+    for (const auto& c : cases) {
+        std::string refusal;
+        bool focused = false;
+        editRow(c.row, [&](frmEditCon& w) {
+            retype(w.*c.field, qtText(c.typed));
+            QTest::keyClick(&(w.*c.field), Qt::Key_Return);
+            refusal = w.isVisible() ? textOf(w.lblEditMessage) : "(stored)";
+            focused = w.focusWidget() == &(w.*c.field) || w.focusWidget() == &w.txtEditSec;
+            if (w.isVisible()) w.close();
+        });
+        EXPECT_EQ(refusal, c.refusal) << c.typed;
+        EXPECT_TRUE(focused) << c.typed;
+        EXPECT_EQ(logText(), before) << c.typed;
+    }
+}
+
+TEST_F(EditWindowTest, AStationAtSeaIsStoredWithoutCountryOrSection) {
+    editRow(1, [](frmEditCon& w) {
+        retype(w.txtEditCall, QStringLiteral("k1abc/mm"));
+        retype(w.txtEditSec, QString());
+        QTest::keyClick(&w.txtEditSec, Qt::Key_Return);
+    });
+    EXPECT_EQ(state.logbook.log.record(2), (Contact{"K1ABC/MM", "599", "", "599", "", "2026/12/05", "22:01:07"}));
+    EXPECT_FALSE(state.logbook.sections.isWorked(state.logbook.sections.find("EMA")));
+}
+
+TEST_F(EditWindowTest, EscInEveryFieldClosesWithoutStoringAndTheNextExchangeGoesToTheEntry) {
+    before = logText();
+    for (QLineEdit frmEditCon::*field :
+         {&frmEditCon::txtEditCall, &frmEditCon::txtEditNum, &frmEditCon::txtEditCk, &frmEditCon::txtEditSec,
+          &frmEditCon::txtEditPre, &frmEditCon::txtEditDate, &frmEditCon::txtEditTime}) {
+        bool closed = false;
+        editRow(1, [&](frmEditCon& w) {
+            (w.*field).setFocus();
+            (w.*field).insert(QStringLiteral("9"));
+            QTest::keyClick(&(w.*field), Qt::Key_Escape);
+            closed = !w.isVisible() && w.result() == QDialog::Rejected;
+        });
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(logText(), before);
+        EXPECT_EQ(form.focusWidget(), form.txtCall);
+    }
+    // The offscreen platform has no window manager to give the main window the keyboard back.
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    for (const char k : std::string("UA3ABC599599\r")) QTest::keyClick(QApplication::focusWidget(), k);
+    EXPECT_EQ(logText(),
+              before + line(Contact{"UA3ABC", "599", "", "599", "European Russia", "2026/12/05", "18:05:09"}));
 }
 
 struct TimeCase {
@@ -187,7 +278,8 @@ TEST_F(EditWindowTest, KeysAndPastedTextCannotBreakTheLogRecord) {
         retype(w.txtEditDate, QStringLiteral("2026a/12/05\""));
         QTest::mouseClick(&w.cmdDone, Qt::LeftButton);
     });
-    EXPECT_EQ(state.logbook.log.record(1), (Contact{"W1AW", "599", "CT", "599", "USA", "2026/12/05", "22:01:07"}));
+    // The report field holds three characters of what was pasted, quote and line end dropped.
+    EXPECT_EQ(state.logbook.log.record(1), (Contact{"W1AW", "59", "CT", "599", "USA", "2026/12/05", "22:01:07"}));
     std::string error;
     EXPECT_TRUE(parseLog(logText(), error).has_value()) << error;
 }

@@ -139,6 +139,7 @@ TEST(EntryRules, TheCommitNamesTheLastMissingField) {
     table.replaceAll({{"G", "England", "EU", 2, 52},
                       {"JA", "Japan", "AS", -140, 36},
                       {"K", "USA", "NA", 97, 38},
+                      {"KH2", "Guam", "OC", -144.8F, 13.47F},
                       {"VE", "Canada", "NA", 80, 45}});
     const struct {
         EntryFields fields;
@@ -149,6 +150,9 @@ TEST(EntryRules, TheCommitNamesTheLastMissingField) {
         {{"G3XYZ", "599", "", "599", "England"}, nullptr, EntryField::Call},
         {{"K1ABC", "599", "", "599", "USA"}, "Need Section!", EntryField::Section},
         {{"VE3AAA", "599", "", "599", "Canada"}, "Need Section!", EntryField::Section},
+        // Guam takes part as a W/VE station: it sends PAC.
+        {{"KH2XYZ", "599", "", "599", "Guam"}, "Need Section!", EntryField::Section},
+        {{"KH2XYZ", "599", "PAC", "599", "Guam"}, nullptr, EntryField::Call},
         {{"K1ABC", "", "CT", "599", "USA"}, "Report Received!", EntryField::ReportReceived},
         {{"K1", "599", "CT", "599", "USA"}, "Need Call Sign!", EntryField::Call},
         {{"G3XYZ", "599", "", "599", ""}, "Need Country!", EntryField::Country},

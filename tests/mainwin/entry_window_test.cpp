@@ -1,7 +1,9 @@
 // Logging contacts as the operator types them into the main window's entry fields.
 #include <QApplication>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <string>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -35,6 +37,15 @@ protected:
         typeOn(keys);
     }
     void enter(QLineEdit* field) { QTest::keyClick(field, Qt::Key_Return); }
+    // Types as an operator at speed does, 40 ms a key on the monotonic clock (the one the
+    // duplicate's hold runs on), after a pause.
+    void typeAtSpeed(const std::string& keys, std::int64_t pauseMs = 0) {
+        fx.clock.monotonic += pauseMs * 1'000'000;
+        for (const char k : keys) {
+            fx.clock.monotonic += 40'000'000;
+            QTest::keyClick(QApplication::focusWidget(), k);
+        }
+    }
     std::string logFile() const { return work.read("Log.txt"); }
     std::vector<QLineEdit*> fiveFields() const {
         return {form.txtCall, form.txtRSTR, form.txtSec, form.txtRSTS, form.txtCntry};
@@ -257,7 +268,7 @@ TEST_F(EntryWindowTest, LeavingACallFillsBothReportsWithTheDefault) {
 TEST_F(EntryWindowTest, ADigitPassedOnAfterADuplicateCallLeavesTheEntryEmpty) {
     start(line({"K1ABC", "599", "CT", "599", "USA", "2026/12/05", "17:00:00"}));
     type(form.txtCall, "K1ABC5");
-    EXPECT_EQ(textOf(*form.lblDialog), "Duplicate K1ABC CT 2026/12/05 17:00:00  Rec#  1");
+    EXPECT_EQ(stdText(form.lblDialog->text()), "Dupe: K1ABC \u2014 dropped 5");
     for (const QLineEdit* field : fiveFields()) EXPECT_EQ(textOf(*field), "");
     EXPECT_TRUE(form.txtCall->hasFocus());
 }
@@ -405,17 +416,55 @@ TEST_F(EntryWindowTest, AFullWorkedCountryListStillStoresTheContact) {
     EXPECT_EQ(state.logbook.tallies.DXContactCount, 1);
 }
 
-TEST_F(EntryWindowTest, TheRestOfADuplicatesExchangeIsDroppedAndTheNextCallTaken) {
+TEST_F(EntryWindowTest, TheRestOfADuplicatesExchangeIsDroppedEvenWhenTheHoldEndsInItsMiddle) {
     const std::string logged = line({"K1ABC", "599", "CT", "599", "USA", "2026/12/05", "17:00:00"});
     start(logged);
-    typeOn("K1ABC599CT599\r");
+    typeAtSpeed("K1ABC599C");
+    fx.clock.monotonic += 3'000'000'000;  // the hold runs out between two keys of the exchange
+    typeAtSpeed("T599\r");
     EXPECT_EQ(logFile(), logged);
+    EXPECT_EQ(stdText(form.lblDialog->text()), "Dupe: K1ABC \u2014 dropped 599CT599");
     EXPECT_EQ(textOf(*form.txtCall), "");
     EXPECT_TRUE(form.txtCall->hasFocus());
+}
 
-    fx.clock.local.second += 4;
-    typeOn("W1AW599CT599\r");
-    EXPECT_EQ(logFile(), logged + line({"W1AW", "599", "CT", "599", "USA", "2026/12/05", "18:05:13"}));
+TEST_F(EntryWindowTest, AnExchangeTypedAnyTimeAfterTheDuplicatesEnterIsStored) {
+    const std::string logged = line({"K1ABC", "599", "CT", "599", "USA", "2026/12/05", "17:00:00"});
+    start(logged);
+    std::string expected = logged;
+    const struct {
+        std::int64_t pauseMs;
+        const char* call;
+    } rows[] = {{0, "W1AA"}, {500, "W1AB"}, {2900, "W1AC"}, {3000, "W1AD"}, {4000, "W1AE"}};
+    for (const auto& row : rows) {
+        typeAtSpeed("K1ABC599CT599\r");
+        typeAtSpeed(std::string(row.call) + "599CT599\r", row.pauseMs);
+        expected += line({row.call, "599", "CT", "599", "USA", "2026/12/05", "18:05:09"});
+        EXPECT_EQ(logFile(), expected) << row.pauseMs << " ms";
+    }
+}
+
+TEST_F(EntryWindowTest, AnExchangeBegunInsideAQuietHoldIsDroppedAndSaid) {
+    const std::string logged = line({"K1ABC", "599", "CT", "599", "USA", "2026/12/05", "17:00:00"});
+    start(logged);
+    typeAtSpeed("K1ABC\r");  // the duplicate found by Enter: nothing of its exchange is left
+    typeAtSpeed("W1AW599CT599\r", 1000);
+    EXPECT_EQ(logFile(), logged);
+    EXPECT_EQ(stdText(form.lblDialog->text()), "Dupe: K1ABC \u2014 dropped W1AW599CT599");
+    typeAtSpeed("W1AW599CT599\r");
+    EXPECT_EQ(logFile(), logged + line({"W1AW", "599", "CT", "599", "USA", "2026/12/05", "18:05:09"}));
+}
+
+// The US possessions take part as W/VE stations: a section, two points, no country multiplier.
+TEST_F(EntryWindowTest, TheUsPossessionsAreLoggedWithTheirSections) {
+    start();
+    typeAtSpeed("KH2XYZ599PAC\r");
+    typeAtSpeed("KP2AB599VI\r");
+    EXPECT_EQ(logFile(), line({"KH2XYZ", "599", "PAC", "599", "Guam", "2026/12/05", "18:05:09"}) +
+                             line({"KP2AB", "599", "VI", "599", "Virgin Is.", "2026/12/05", "18:05:09"}));
+    EXPECT_EQ(state.logbook.sections.SectionsWorked(), 2);
+    EXPECT_EQ(state.logbook.tallies.DXContactCount, 0);
+    EXPECT_EQ(form.List1->count(), 0) << "no DX country worked";
 }
 
 TEST_F(EntryWindowTest, ADxContactNeedsACountryButAStationAtSeaNeedsNone) {

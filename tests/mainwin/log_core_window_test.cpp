@@ -113,13 +113,13 @@ TEST_F(LogCoreWindowTest, LeavingADuplicateCallShowsTheRedMessageAndEmptiesTheFi
     EXPECT_TRUE(state.entry.DupeFlag);
 }
 
-TEST_F(LogCoreWindowTest, KeysInTheThreeSecondsAfterADuplicateAreDroppedWithoutFreezingTheWindow) {
+TEST_F(LogCoreWindowTest, KeysAfterADuplicateAreDroppedUpToTheirEnterWithoutFreezingTheWindow) {
     start({contact("K1ABC", "CT", "USA")});
     QTest::keyClicks(form.txtCall, QStringLiteral("K1ABC"));
     form.txtRSTR->setFocus();
     ASSERT_TRUE(state.entry.DupeFlag);
 
-    fx.clock.local.second += 1;
+    fx.clock.monotonic += 1'000'000'000;
     QTest::keyClicks(form.txtCall, QStringLiteral("W1"));
     EXPECT_EQ(textOf(*form.txtCall), "");
     const QString clockBefore = form.lblutctime->text();
@@ -127,12 +127,14 @@ TEST_F(LogCoreWindowTest, KeysInTheThreeSecondsAfterADuplicateAreDroppedWithoutF
     // The clocks keep running during the hold.
     EXPECT_TRUE(QTest::qWaitFor([&] { return form.lblutctime->text() != clockBefore; }, 2000));
 
-    fx.clock.local.second += 2;  // now 4 s after the duplicate
-    QTest::qWait(300);
+    // Past the hold, the keys of the exchange begun inside it are still dropped, up to its Enter.
+    fx.clock.monotonic += 3'000'000'000;
+    QTest::keyClicks(form.txtCall, QStringLiteral("AW"));
+    QTest::keyClick(form.txtCall, Qt::Key_Return);
     EXPECT_EQ(textOf(*form.txtCall), "") << "keys typed during the hold never come back";
+    EXPECT_EQ(stdText(form.lblDialog->text()), "Dupe: K1ABC \u2014 dropped W1AW");
     QTest::keyClicks(form.txtCall, QStringLiteral("W1AW"));
     EXPECT_EQ(textOf(*form.txtCall), "W1AW");
-    EXPECT_FALSE(state.entry.DupeFlag);
 }
 
 TEST_F(LogCoreWindowTest, ScoreOfARealisticLogAfterReload) {

@@ -38,6 +38,19 @@ inline AppState stateIn(const TempFolder& folder) {
 inline const std::string kPrefs =
     "\"W1XYZ\"\r\n\"EMA\"\r\n5\r\n\"USA\"\r\n71.25\r\n42.5\r\n100\r\n192\r\n8421504\r\n0\r\n0\r\n";
 
+// Done in the station window as an operator gives it at start: twice when it warns that bearings
+// will be wrong without a country or position.
+inline void confirmStation(QWidget& modal) {
+    auto& station = dynamic_cast<frmStationID&>(modal);
+    station.Command1_Click();
+    if (station.isVisible()) station.Command1_Click();
+}
+
+// A working folder as the start leaves it: the installed prefix file copied in.
+inline void seedPrefixFile(const TempFolder& folder) {
+    folder.write("arrlpre2.txt", installedDataFile("arrlpre2.txt"));
+}
+
 class MainWindowTest : public ::testing::Test {
 protected:
     MainWindowTest() {
@@ -48,13 +61,15 @@ protected:
     }
 
     // Starts the window as an operator would: the station window is confirmed with Done
-    // (after `typing` into its call field) and the log question gets `answer`.
+    // (after `typing` into its call field, and twice when it warns) and the log question gets
+    // `answer`.
     bool startUp(MessageAnswer answer = MessageAnswer::Yes, const char* typing = "") {
+        // The start seeds a new working folder with the installed prefix file.
+        if (seedsPrefixFile && !work.exists("arrlpre2.txt")) seedPrefixFile(work);
         fx.ui.messageAnswers.push_back(answer);
         whenModalOpens([typing](QWidget& modal) {
-            auto& station = dynamic_cast<frmStationID&>(modal);
-            QTest::keyClicks(&station.Text1, qtText(typing));
-            QTest::mouseClick(&station.Command1, Qt::LeftButton);
+            QTest::keyClicks(&dynamic_cast<frmStationID&>(modal).Text1, qtText(typing));
+            confirmStation(modal);
         });
         return form.Form_Load();
     }
@@ -72,6 +87,7 @@ protected:
     }
 
     TempFolder work;
+    bool seedsPrefixFile = true;
     FakeServices fx;
     AppState state = stateIn(work);
     Form1 form{state, fx.services, fx.keying};

@@ -87,11 +87,12 @@ TEST_F(MainWindowTest, WrongStoredOffsetProposesTheSystemOne) {
         FakeServices services;
         services.clock.systemUtcOffsetHours = 5;
         folder.write("160pref.txt", fourHours);
+        testing::seedPrefixFile(folder);
         AppState s = stateIn(folder);
         Form1 window(s, services.services, services.keying);
         services.ui.inputAnswers.push_back(c.answer);
         services.ui.messageAnswers.push_back(MessageAnswer::Yes);
-        whenModalOpens([](QWidget& modal) { dynamic_cast<frmStationID&>(modal).Command1_Click(); });
+        whenModalOpens(testing::confirmStation);
         ASSERT_TRUE(window.Form_Load());
         ASSERT_FALSE(services.ui.inputs.empty());
         EXPECT_EQ(services.ui.inputs[0].title, "Update the Local Time / UTC Offset?");
@@ -113,11 +114,12 @@ TEST_F(MainWindowTest, NoThenYesErasesTheLogAfterABackupCopy) {
         FakeServices services;
         folder.write("160pref.txt", kPrefs);
         folder.write("Log.txt", records(2));
+        testing::seedPrefixFile(folder);
         AppState s = stateIn(folder);
         Form1 window(s, services.services, services.keying);
         services.ui.messageAnswers.push_back(MessageAnswer::No);
         services.ui.inputAnswers.push_back(c.typed);
-        whenModalOpens([](QWidget& modal) { dynamic_cast<frmStationID&>(modal).Command1_Click(); });
+        whenModalOpens(testing::confirmStation);
         ASSERT_TRUE(window.Form_Load());
         ASSERT_EQ(services.ui.inputs.size(), 1u);
         EXPECT_EQ(services.ui.inputs[0].title, "WARNING - Your existing log file will be ERASED!");
@@ -169,12 +171,13 @@ TEST_F(MainWindowTest, UnreadableLogGivesFileErrorAndIsLeftUntouched) {
         FakeServices services;
         folder.write("160pref.txt", kPrefs);
         folder.write("Log.txt", content);
+        testing::seedPrefixFile(folder);
         AppState s = stateIn(folder);
         Form1 window(s, services.services, services.keying);
         std::optional<int> ended;
         window.endProgram = [&](int code) { ended = code; };
         services.ui.messageAnswers.push_back(MessageAnswer::Yes);
-        whenModalOpens([](QWidget& modal) { dynamic_cast<frmStationID&>(modal).Command1_Click(); });
+        whenModalOpens(testing::confirmStation);
         EXPECT_FALSE(window.Form_Load());
         ASSERT_EQ(services.ui.messages.size(), 2u);
         EXPECT_EQ(services.ui.messages[1].title, "File Error");
@@ -209,12 +212,13 @@ TEST_P(DamagedPreferencesTest, AreReportedAndStartUpGoesOn) {
     const DamagedPreferences& c = GetParam();
     work.write("160pref.txt", c.content);
     work.write("Log.txt", records(2));
+    testing::seedPrefixFile(work);
     bool stationShown = false;
     fx.ui.messageAnswers.push_back(MessageAnswer::Ok);
     fx.ui.messageAnswers.push_back(MessageAnswer::Yes);
     whenModalOpens([&](QWidget& modal) {
         stationShown = true;
-        dynamic_cast<frmStationID&>(modal).Command1_Click();
+        testing::confirmStation(modal);
     });
     ASSERT_TRUE(form.Form_Load());
     ASSERT_GE(fx.ui.messages.size(), 2u);
@@ -272,6 +276,20 @@ TEST_F(MainWindowTest, BadPrefixRowIsReportedAndStartUpGoesOn) {
         << fx.ui.messages[0].text;
     EXPECT_EQ(state.prefixes.PrefixCount(), 1);
     EXPECT_EQ(state.logbook.log.ContactCount(), 2);
+}
+
+TEST_F(MainWindowTest, AStartWithNoPrefixFileAnywhereSaysSo) {
+    work.write("160pref.txt", kPrefs);
+    seedsPrefixFile = false;
+    fx.ui.messageAnswers.push_back(MessageAnswer::Ok);
+    ASSERT_TRUE(startUp());
+    ASSERT_FALSE(fx.ui.messages.empty());
+    EXPECT_EQ(fx.ui.messages[0].title, "No Prefix File");
+    EXPECT_NE(
+        fx.ui.messages[0].text.find("No prefix file (arrlpre2.txt) was found in:\r\n" + state.folders.SharedFolder),
+        std::string::npos)
+        << fx.ui.messages[0].text;
+    EXPECT_EQ(fx.ui.messages.back().title, "Open existing log?");
 }
 
 // Two contacts loaded at start, then one more logged during the run.

@@ -51,5 +51,30 @@ TEST(ReadableColour, ColoursAreChangedOnlyAsFarAsTheContrastNeeds) {
     EXPECT_GT(red(readableOn(0x808080, kNavy)), 0x80) << "lighter on a dark cell";
 }
 
+TEST(SectionLabelColours, WorkedAndUnworkedDifferInLightnessWhateverTheOperatorsColours) {
+    const struct {
+        const char* what;
+        std::int32_t worked;
+        std::int32_t unworked;
+    } cases[] = {
+        {"the defaults, dark red and grey", 192, 8421504},
+        {"red and green, alike under a red-green deficiency", 0x0000FF, 0x00FF00},
+        {"the same yellow for both", 0x00FFFF, 0x00FFFF},
+        {"the cell's own grey for both", kLightGrey, kLightGrey},
+        {"white worked, black unworked", 0xFFFFFF, 0x000000},
+        {"black worked, white unworked", 0x000000, 0xFFFFFF},
+        {"navy worked", kNavy, 0x808080},
+    };
+    for (const auto& c : cases) {
+        const LabelColours worked = sectionLabelColours(true, c.worked, c.unworked, kLightGrey);
+        const LabelColours unworked = sectionLabelColours(false, c.worked, c.unworked, kLightGrey);
+        EXPECT_GE(contrastRatio(worked.cell, unworked.cell), kDistinctStates) << c.what;
+        EXPECT_GE(contrastRatio(worked.text, worked.cell), kReadableContrast) << c.what;
+        EXPECT_GE(contrastRatio(unworked.text, unworked.cell), kReadableContrast) << c.what;
+    }
+    // A colour that already stands out is the cell as the operator chose it.
+    EXPECT_EQ(sectionLabelColours(true, kNavy, 0, kLightGrey).cell, kNavy);
+}
+
 }  // namespace
 }  // namespace topband

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QTest>
 #include <memory>
+#include <tuple>
 
 #include "core/shared_preferences.h"
 #include "mainwin/station_window.h"
@@ -185,16 +186,103 @@ TEST_F(StationWindow, OffsetThatIsNotANumberHoldsTheFocus) {
     EXPECT_EQ(fake.ui.beeps, 1);
 }
 
-TEST_F(StationWindow, PositionThatIsNotANumberBecomesZeroAtDone) {
+TEST_F(StationWindow, AnEmptyPositionIsZeroAndOneThatIsNotANumberIsRefused) {
     frmStationID& w = open();
     retype(w.Text3, "1-2");
-    retype(w.Text4, ".");
+    QTest::mouseClick(&w.Command1, Qt::LeftButton);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.Text3.hasFocus());
+    EXPECT_EQ(textOf(w.lblStationMessage),
+              "The longitude must be a number from -180 to 180 (degrees west are positive).");
+    retype(w.Text3, "");
+    retype(w.Text4, "");
+    QTest::mouseClick(&w.Command1, Qt::LeftButton);  // says that bearings will be wrong
     QTest::mouseClick(&w.Command1, Qt::LeftButton);
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_EQ(textOf(w.Text3), "0");
     EXPECT_EQ(textOf(w.Text4), "0");
     const std::string file = folder.read("SharedUserPreferences.xml");
     EXPECT_NE(file.find("<OWN_LONGITUDE>0</OWN_LONGITUDE>\r\n<OWN_LATITUDE>0</OWN_LATITUDE>\r\n"), std::string::npos);
+}
+
+TEST_F(StationWindow, NumbersOffTheGlobeOrBeyondEveryTimeZoneAreRefusedWithALine) {
+    frmStationID& w = open();
+    const struct {
+        QLineEdit* field;
+        const char* typed;
+        const char* refusal;  // empty when accepted
+    } cases[] = {
+        {&w.Text3, "180.5", "The longitude must be a number from -180 to 180 (degrees west are positive)."},
+        {&w.Text3, "-180", ""},
+        {&w.Text4, "90.01", "The latitude must be a number from -90 to 90 (degrees north are positive)."},
+        {&w.Text4, "-90", ""},
+        {&w.Text6, "-14.5", "Hours added for UTC must be a number from -14 to 14."},
+        {&w.Text6, "14", ""},
+    };
+    for (const auto& c : cases) {
+        const QString before = c.field->text();
+        retype(*c.field, c.typed);
+        w.lblStationMessage.clear();
+        w.Command1_Click();
+        EXPECT_EQ(textOf(w.lblStationMessage), c.refusal) << c.typed;
+        EXPECT_EQ(w.result() == QDialog::Accepted, *c.refusal == 0) << c.typed;
+        if (*c.refusal != 0) {
+            EXPECT_EQ(w.focusWidget(), c.field) << c.typed;
+        }
+        c.field->setText(before);
+        w.setResult(QDialog::Rejected);
+        w.show();
+    }
+}
+
+TEST_F(StationWindow, ACommaInAPositionIsADecimalPoint) {
+    frmStationID& w = open();
+    retype(w.Text3, "73,95");
+    retype(w.Text4, "-41,5");
+    EXPECT_EQ(textOf(w.Text3), "73.95");
+    QTest::keyClick(&w.Text4, Qt::Key_Return);
+    ASSERT_EQ(w.result(), QDialog::Accepted);
+    Preferences stored;
+    w.storeStation(stored);
+    EXPECT_FLOAT_EQ(stored.OwnLongitude, 73.95f);
+    EXPECT_FLOAT_EQ(stored.OwnLatitude, -41.5f);
+}
+
+TEST_F(StationWindow, EscClosesUnchangedAndEnterIsDoneFromEveryField) {
+    for (const bool done : {false, true}) {
+        for (int index = 0; index < 6; ++index) {
+            frmStationID& w = open();
+            QLineEdit* fields[] = {&w.Text1, &w.Text5, &w.Text6, &w.Text2, &w.Text3, &w.Text4};
+            fields[index]->setFocus();
+            QTest::keyClick(fields[index], done ? Qt::Key_Return : Qt::Key_Escape);
+            EXPECT_FALSE(w.isVisible()) << index;
+            EXPECT_EQ(w.result(), done ? QDialog::Accepted : QDialog::Rejected) << index;
+            EXPECT_EQ(folder.exists("SharedUserPreferences.xml"), done) << index;
+        }
+    }
+}
+
+TEST_F(StationWindow, TheCallTakesTwelveCharacters) {
+    frmStationID& w = open();
+    retype(w.Text1, "VP2VABCDEFGHIJ");
+    EXPECT_EQ(textOf(w.Text1), "VP2VABCDEFGH");
+}
+
+TEST_F(StationWindow, ANewStationWithoutCountryOrPositionHearsThatBearingsWillBeWrong) {
+    for (const auto& [country, longitude, latitude] :
+         {std::tuple{"", " 71.25", "-42.5"}, std::tuple{"United States", "0", "0"}}) {
+        frmStationID& w = open();
+        w.Text2.setText(QString::fromLatin1(country));
+        w.Text3.setText(QString::fromLatin1(longitude));
+        w.Text4.setText(QString::fromLatin1(latitude));
+        QTest::keyClick(&w.Text1, Qt::Key_Return);
+        EXPECT_TRUE(w.isVisible()) << country;
+        EXPECT_EQ(textOf(w.lblStationMessage),
+                  "Bearings and distances will be wrong until your country and position are set. Press Done "
+                  "again to go on without them.");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(w.result(), QDialog::Accepted) << country;
+    }
 }
 
 TEST_F(StationWindow, CountryCompletesFromTheLastMatchingRowKeepingLetterCase) {

@@ -246,6 +246,35 @@ INSTANTIATE_TEST_SUITE_P(
                       UnreadableTime{"2024/12/06", "24:00:00"}, UnreadableTime{"2024/12/06", "22:61"},
                       UnreadableTime{"2024/12/06", ""}, UnreadableTime{"2024/12/06", "2201"}));
 
+struct UnreadableField {
+    const char* what;
+    Contact contact;
+    const char* error;
+    friend void PrintTo(const UnreadableField& c, std::ostream* os) { *os << c.what; }
+};
+
+class AdifUnreadableField : public ::testing::TestWithParam<UnreadableField> {};
+
+TEST_P(AdifUnreadableField, StopsTheExportNamingTheRecord) {
+    const AdifFile file =
+        makeAdifFile({"100", ""}, smallTable(), logOf({kK1abc, kK1abc, GetParam().contact}), "Topband", kNow);
+    EXPECT_EQ(file.content, "");
+    EXPECT_EQ(file.error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, AdifUnreadableField,
+    ::testing::Values(
+        UnreadableField{"empty call", Contact{"", "599", "CT", "599", "USA", "2024/12/06", "22:01"},
+                        "Record 3: the call is empty."},
+        UnreadableField{"call with a hyphen", Contact{"W1-AW", "599", "CT", "599", "USA", "2024/12/06", "22:01"},
+                        "Record 3: the call \"W1-AW\" holds characters other than letters, digits "
+                        "and \"/\"."},
+        UnreadableField{"empty report sent", Contact{"W1AW", "599", "CT", "", "USA", "2024/12/06", "22:01"},
+                        "Record 3: the report sent is empty."},
+        UnreadableField{"report received of blanks", Contact{"W1AW", "  ", "CT", "599", "USA", "2024/12/06", "22:01"},
+                        "Record 3: the report received is empty."}));
+
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -361,7 +390,8 @@ TEST_F(AdifExportFlow, AFailedReplaceKeepsTheOldFile) {
     folder.write("data/ARRL160.adi", "old export");
     fake.files.failReplace = true;
     exportLog();
-    expectUnableToWrite(output + std::string(": ") + std::strerror(ENOSPC));
+    expectUnableToWrite(
+        output + " could not be written (" + std::strerror(ENOSPC) + "); the old file is kept as it was.");
     EXPECT_EQ(folder.read("data/ARRL160.adi"), "old export");
 }
 
@@ -369,9 +399,21 @@ TEST_F(AdifExportFlow, ADiskFullHalfwayLeavesNoPartOfTheNewFile) {
     folder.write("data/ARRL160.adi", "old export");
     fake.files.diskRoom = 100;
     exportLog();
-    expectUnableToWrite(output + std::string(": ") + std::strerror(ENOSPC));
+    expectUnableToWrite(
+        output + " could not be written (" + std::strerror(ENOSPC) + "); the old file is kept as it was.");
     EXPECT_EQ(folder.read("data/ARRL160.adi"), "old export");
     EXPECT_EQ(fake.files.list(folders.DataFolder), std::vector<std::string>{"ARRL160.adi"}) << "no temporary file left";
+}
+
+TEST_F(AdifExportFlow, TheWorkingFolderLogIsNeverTheOutputInAnyLetterCase) {
+    folder.write("work/Log.txt", "the contest log");
+    const std::string chosen = folder.file("work/LOG.TXT");
+    ui.fileAnswers = {chosen};
+    exportLog();
+    expectUnableToWrite(chosen + " is one of the files Topband keeps in its working folder (" + folders.WorkingFolder +
+                        "); nothing was written.  Choose another name.");
+    EXPECT_EQ(folder.read("work/Log.txt"), "the contest log");
+    EXPECT_FALSE(folder.exists("work/LOG.TXT"));
 }
 
 TEST_F(AdifExportFlow, APowerThatIsNoNumberIsSaidInTheSuccessMessage) {

@@ -58,7 +58,7 @@ std::string fileText(const CabrilloFile& file) {
         ADD_FAILURE() << "no file: " << error->message;
         return {};
     }
-    return std::get<std::string>(file);
+    return std::get<CabrilloLog>(file).content;
 }
 
 std::string errorText(const CabrilloFile& file) {
@@ -315,6 +315,92 @@ TEST(CabrilloRecords, DamagedRecordIsShownShortInTheMessage) {
     EXPECT_LT(message.size(), 200u);
 }
 
+// The calls of the QSO lines, in the order the file has them.
+std::vector<std::string> qsoCalls(const std::string& content) {
+    std::vector<std::string> calls;
+    for (const std::string& line : linesOf(content))
+        if (line.starts_with("QSO:")) calls.push_back(line.substr(55, line.find(' ', 55) - 55));
+    return calls;
+}
+
+TEST(CabrilloRecords, QsoLinesAreInTimeOrderAndEqualTimesKeepTheLogOrder) {
+    const std::vector<Contact> records = {
+        {"K1ABC", "599", "CT", "599", "USA", "2024/12/07", "22:01:37"},
+        {"N0AX", "589", "MN", "599", "USA", "2024/12/07", "03:10"},
+        {"G3XYZ", "579", "", "599", "England", "2024/12/06", "23:59:59"},
+        {"VE3ABC", "599", "ONS", "599", "Canada", "2024/12/07", "3:10:00"},  // the same time as N0AX's
+        {"W1AW", "599", "CT", "599", "USA", "2024/12/07", "03:09:59"},
+    };
+    EXPECT_EQ(qsoCalls(written({}, records)), (std::vector<std::string>{"G3XYZ", "W1AW", "N0AX", "VE3ABC", "K1ABC"}));
+}
+
+// Record 3 of the small log with one field changed.
+struct FieldCase {
+    const char* what;
+    std::string Contact::*field;
+    const char* value;
+    const char* message;  // empty: the file is written
+    friend void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.what; }
+};
+
+class CabrilloRecordField : public ::testing::TestWithParam<FieldCase> {};
+
+TEST_P(CabrilloRecordField, StopsTheFileOnlyWhenALogCheckerCouldNotReadIt) {
+    std::vector<Contact> records = kSmallLog;
+    records[2].*GetParam().field = GetParam().value;
+    const CabrilloFile file = cabrilloFile({}, kStation, SectionTable(), records, "44");
+    if (*GetParam().message == '\0') {
+        EXPECT_EQ(qsoCalls(fileText(file)).size(), 4u);
+        return;
+    }
+    EXPECT_EQ(errorText(file), std::string("No Cabrillo file was written: in record 3 ") + GetParam().message +
+                                   ".  Correct it with Edit Contact and write again.");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, CabrilloRecordField,
+    ::testing::Values(
+        FieldCase{"empty call", &Contact::call, "", "the call is empty"},
+        FieldCase{"call with a hyphen", &Contact::call, "VE3-ABC",
+                  "the call \"VE3-ABC\" holds characters other than letters, digits and \"/\""},
+        FieldCase{"call with a blank", &Contact::call, "VE3 ABC",
+                  "the call \"VE3 ABC\" holds characters other than letters, digits and \"/\""},
+        FieldCase{"call with a blank after it", &Contact::call, "VE3ABC ",
+                  "the call \"VE3ABC \" holds characters other than letters, digits and \"/\""},
+        FieldCase{"empty report sent", &Contact::reportSent, "", "the report sent is empty"},
+        FieldCase{"report received of blanks", &Contact::reportReceived, "  ", "the report received is empty"},
+        FieldCase{"report that plain ASCII cannot spell", &Contact::reportReceived, "€",
+                  "the report received is empty"},
+        FieldCase{"call in small letters, as a hand-edited log may hold it", &Contact::call, "ve3abc/p", ""},
+        FieldCase{"report with a blank after it", &Contact::reportSent, "599 ", ""},
+        FieldCase{"report in letters", &Contact::reportSent, "5NN", ""}));
+
+TEST(CabrilloRecords, TheFirstUnreadableRecordIsNamed) {
+    std::vector<Contact> records = kSmallLog;
+    records[1].reportSent = "";
+    records[3].call = "";
+    EXPECT_EQ(errorText(cabrilloFile({}, kStation, SectionTable(), records, "44")),
+              "No Cabrillo file was written: in record 2 the report sent is empty.  Correct it with Edit Contact and "
+              "write again.");
+}
+
+TEST(CabrilloRecords, ContactsOutsideTheContestPeriodAreWrittenAndCounted) {
+    const CabrilloFile inside = cabrilloFile({}, kStation, SectionTable(), kSmallLog, "44");
+    ASSERT_TRUE(std::holds_alternative<CabrilloLog>(inside));
+    EXPECT_EQ(std::get<CabrilloLog>(inside).periodNote, "");
+
+    std::vector<Contact> records = kSmallLog;
+    records.push_back({"W1AW", "599", "CT", "599", "USA", "2024/12/08", "16:00"});
+    records.push_back({"K2ABC", "599", "NNY", "599", "USA", "2024/12/06", "21:59:59"});
+    const CabrilloFile file = cabrilloFile({}, kStation, SectionTable(), records, "44");
+    EXPECT_EQ(qsoCalls(fileText(file)),
+              (std::vector<std::string>{"K2ABC", "K1ABC", "G3XYZ", "VE3ABC", "N0AX", "W1AW"}));
+    ASSERT_TRUE(std::holds_alternative<CabrilloLog>(file));
+    EXPECT_EQ(std::get<CabrilloLog>(file).periodNote,
+              "2 contacts are outside the contest period (2024-12-06 2200Z to 2024-12-08 1559Z); the file holds them "
+              "all the same.");
+}
+
 TEST(CabrilloScore, LogbookClaimsTheScoreThePanelShows) {
     Logbook logbook;
     EXPECT_EQ(claimedScoreText(logbook), "0");
@@ -336,8 +422,13 @@ TEST(CabrilloFileName, ProposedInTheDataFolderNamedAfterTheCall) {
 }
 
 TEST(CabrilloMessage, SaysWhereTheFileIsAndToUploadIt) {
-    EXPECT_EQ(cabrilloWrittenText("/home/op/K1ABC.log"),
+    EXPECT_EQ(cabrilloWrittenText("/home/op/K1ABC.log", ""),
               "The file was successfully written to the directory:\r\n\r\n/home/op/K1ABC.log.\r\n\r\n"
+              "Upload this file on the ARRL's web log-submission page (contests.arrl.org) to enter the contest.  "
+              "If you wish to print this file, you can open it with Notepad or Wordpad to print.");
+    EXPECT_EQ(cabrilloWrittenText("/home/op/K1ABC.log", "1 contact is outside the contest period."),
+              "The file was successfully written to the directory:\r\n\r\n/home/op/K1ABC.log.\r\n\r\n"
+              "1 contact is outside the contest period.\r\n\r\n"
               "Upload this file on the ARRL's web log-submission page (contests.arrl.org) to enter the contest.  "
               "If you wish to print this file, you can open it with Notepad or Wordpad to print.");
 }

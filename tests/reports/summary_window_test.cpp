@@ -45,7 +45,7 @@ protected:
         state.prefs.OwnSection = "EMA";
         state.folders.DataFolder = folder.path();
         state.logbook.log.replaceAll({{"K1ABC", "599", "CT", "599", "USA", "2024/12/07", "22:01:37"},
-                                      {"G3XYZ", "579", "", "599", "England", "2024/12/07", "7:03"}});
+                                      {"G3XYZ", "579", "", "599", "England", "2024/12/08", "7:03"}});
         rebuildTallies(state.logbook);
         fake.settings.values = kRemembered;
         folder.write("SharedUserPreferences.xml", kSharedFile);
@@ -125,13 +125,13 @@ TEST_F(SummaryWindow, WritesWhatWasTypedAndThenRemembersIt) {
                              "\r\nCATEGORY-OPERATOR: MULTI-OP\r\n", "\r\nCATEGORY-ASSISTED: ASSISTED\r\n",
                              "\r\nCATEGORY-POWER: QRP\r\n", "\r\nCLAIMED-SCORE: 14\r\n", "\r\nNAME:   Zoe Brown \r\n",
                              "\r\nOPERATORS: W2XYZ K2ABC\r\n", "\r\nSOAPBOX: Great conditions.\r\nSOAPBOX: Thanks!\r\n",
-                             "QSO:  1800 CW 2024-12-07 0703 W2XYZ/3       599 EMA    G3XYZ         579 \r\n"
+                             "QSO:  1800 CW 2024-12-08 0703 W2XYZ/3       599 EMA    G3XYZ         579 \r\n"
                              "END-OF-LOG:\r\n"})
         EXPECT_NE(content.find(line), std::string::npos) << line << " in\n" << content;
 
     ASSERT_EQ(fake.ui.messages.size(), 2u);
     EXPECT_EQ(fake.ui.messages[0].title, kFileWrittenTitle);
-    EXPECT_EQ(fake.ui.messages[0].text, cabrilloWrittenText(folder.file("entry.log")));
+    EXPECT_EQ(fake.ui.messages[0].text, cabrilloWrittenText(folder.file("entry.log"), ""));
     EXPECT_EQ(fake.ui.messages[1].title, "  Thanks!");
     EXPECT_EQ(fake.ui.beeps, 2);
     EXPECT_TRUE(w.Command3.hasFocus());
