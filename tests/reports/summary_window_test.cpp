@@ -187,6 +187,21 @@ TEST_F(SummaryWindow, FailedWriteKeepsTheOldFileAndRemembersNothing) {
     }
 }
 
+TEST_F(SummaryWindow, TheWorkingFoldersOwnFilesAreNeverTheOutput) {
+    state.folders.WorkingFolder = folder.path();
+    for (const char* name : {"LOG.TXT", "160pref.txt", "cw.TXT"}) {
+        folder.write(name, "the program's own file");
+        fake.ui.messages.clear();
+        Form2& w = open();
+        writeTo(w, name);
+        ASSERT_EQ(fake.ui.messages.size(), 1u) << name;
+        EXPECT_EQ(fake.ui.messages[0].title, kUnableToWriteTitle) << name;
+        EXPECT_NE(fake.ui.messages[0].text.find(name), std::string::npos) << fake.ui.messages[0].text;
+        EXPECT_EQ(folder.read(name), "the program's own file") << name;
+        expectNothingRemembered();
+    }
+}
+
 TEST_F(SummaryWindow, NoFileWithoutOwnCallOrWithAnUnreadableRecord) {
     const struct {
         const char* call;
