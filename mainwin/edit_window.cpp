@@ -7,6 +7,7 @@
 #include "core/sections.h"
 #include "mainwin/entry_widgets.h"
 #include "window/field_text_filter.h"
+#include "window/dialog_keys.h"
 #include "window/key_codes.h"
 #include "window/key_press_filter.h"
 #include "window/qt_text.h"
@@ -37,8 +38,7 @@ frmEditCon::frmEditCon(const AppState& state, Services& services, int recordNumb
         connect(field, &QLineEdit::textChanged, this, [this] {
             if (sectionChecked_) showSectionCheck();
         });
-    lblEditMessage.setStyleSheet(QStringLiteral("color: #C00000; font-weight: bold;"));
-    lblEditMessage.setAccessibleName(QStringLiteral("Message"));
+    makeMessageLine(lblEditMessage);
     Form_Load();
     txtEditCall.setFocus();
 }
@@ -113,15 +113,7 @@ void frmEditCon::attachKeys() {
 // Enter is Done and Esc closes the window without storing, from every field; the country
 // completes from the prefix table as it is typed.
 void frmEditCon::txtEditField_KeyPress(EntryField field, int& keyAscii) {
-    if (keyAscii == kEnter || keyAscii == kEscape) {
-        const bool done = keyAscii == kEnter;
-        keyAscii = kNoKey;
-        if (done)
-            cmdDone_Click();
-        else
-            reject();
-        return;
-    }
+    if (doneOrClose(*this, keyAscii, [this] { cmdDone_Click(); })) return;
     keyAscii = fieldKey(field, keyAscii);
     if (field == EntryField::Country) completeCountryIn(txtEditPre, state_.prefixes, keyAscii);
 }
@@ -192,9 +184,9 @@ std::optional<QString> frmEditCon::refusal() {
         reason = QStringLiteral("Invalid Call Sign! The report digits belong in their own fields.");
     }
     sectionChecked_ = true;
-    if (!showSectionCheck() && faulty == nullptr) {
+    if (const SectionVerdict section = showSectionCheck(); section.invalid && faulty == nullptr) {
         faulty = &txtEditSec;
-        reason = qtText(state_.logbook.sections.CheckSection(fields.section, fields.country).message);
+        reason = qtText(section.message);
     }
     if (faulty == nullptr) return std::nullopt;
     faulty->setFocus();
@@ -202,12 +194,11 @@ std::optional<QString> frmEditCon::refusal() {
     return reason;
 }
 
-bool frmEditCon::showSectionCheck() {
-    const std::string call = textOf(txtEditCall);
-    const bool valid =
-        !state_.logbook.sections.CheckSection(textOf(txtEditSec), storedCountry(call, textOf(txtEditPre))).invalid;
-    Label2.setVisible(!valid);
-    return valid;
+SectionVerdict frmEditCon::showSectionCheck() {
+    SectionVerdict verdict = state_.logbook.sections.CheckSection(
+        textOf(txtEditSec), storedCountry(textOf(txtEditCall), textOf(txtEditPre)));
+    Label2.setVisible(verdict.invalid);
+    return verdict;
 }
 
 int frmEditCon::showDuplicates() {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/sections.h"
 #include "mainwin/entry_rules.h"
 #include "platform/services.h"
 #include "state/app_state.h"
@@ -67,9 +68,9 @@ private:
     // The entry's commit rules over the fields: the reason Done refuses (the focus is put into
     // the field at fault), or nothing.
     std::optional<QString> refusal();
-    // Shows "Invalid!" by the section field check; once Done has checked it, the mark follows
-    // every change of the section and the country.
-    bool showSectionCheck();
+    // Shows "Invalid!" by the section field check, and returns the check; once Done has checked
+    // it, the mark follows every change of the section and the country.
+    SectionVerdict showSectionCheck();
     // A date or time that does not read as one: beep, say so, and back into the field.
     bool dateAccepted();
     bool timeAccepted();

@@ -9,6 +9,7 @@
 #include "core/shared_preferences.h"
 #include "mainwin/utc_offset.h"
 #include "window/field_text_filter.h"
+#include "window/dialog_keys.h"
 #include "window/key_codes.h"
 #include "window/key_press_filter.h"
 #include "window/qt_text.h"
@@ -46,6 +47,7 @@ std::optional<float> readWithin(const QLineEdit& field, float largest) {
 // The UTC offset as stored: a number of hours within the offsets of the world's time zones.
 std::optional<float> readUtcOffset(const QLineEdit& field) { return readWithin(field, kLargestUtcOffset); }
 
+constexpr const char* kOffsetRefusal = "Hours added for UTC must be a number from -14 to 14.";
 constexpr float kLargestLongitude = 180;
 constexpr float kLargestLatitude = 90;
 
@@ -99,9 +101,8 @@ frmStationID::frmStationID(AppState& state, Services& services, QWidget* parent)
         {&Text4, QStringLiteral("Own latitude")},
     };
     for (const auto& [field, name] : spoken) field->setAccessibleName(name);
-    lblStationMessage.setAccessibleName(QStringLiteral("Message"));
+    makeMessageLine(lblStationMessage);
     lblStationMessage.setWordWrap(true);
-    lblStationMessage.setStyleSheet(QStringLiteral("color: #C00000; font-weight: bold;"));
     connect(&Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
 
     Form_Load();
@@ -149,14 +150,7 @@ void frmStationID::Text5_KeyPress(int& KeyAscii) {
 }
 
 bool frmStationID::doneOrClose(int& KeyAscii) {
-    if (KeyAscii != kEnter && KeyAscii != kEscape) return false;
-    const bool done = KeyAscii == kEnter;
-    KeyAscii = kNoKey;
-    if (done)
-        Command1_Click();
-    else
-        reject();
-    return true;
+    return topband::doneOrClose(*this, KeyAscii, [this] { Command1_Click(); });
 }
 
 void frmStationID::Text6_KeyPress(int& KeyAscii) {
@@ -165,7 +159,7 @@ void frmStationID::Text6_KeyPress(int& KeyAscii) {
 
 void frmStationID::Text6_LostFocus() {
     if (readUtcOffset(Text6)) return;
-    refuse(Text6, QStringLiteral("Hours added for UTC must be a number from -14 to 14."));
+    refuse(Text6, QString::fromLatin1(kOffsetRefusal));
 }
 
 void frmStationID::refuse(QLineEdit& field, const QString& text) {
@@ -199,7 +193,7 @@ void frmStationID::Text2_KeyPress(int& KeyAscii) {
     }
 }
 
-QLineEdit* frmStationID::refusedNumber() {
+bool frmStationID::numbersAccepted() {
     // An offset that is not a number, or no time zone's, would shift every logged time; a
     // position off the globe would give every bearing and distance wrong.
     const struct {
@@ -207,7 +201,7 @@ QLineEdit* frmStationID::refusedNumber() {
         float largest;
         const char* refusal;
     } numbers[] = {
-        {&Text6, kLargestUtcOffset, "Hours added for UTC must be a number from -14 to 14."},
+        {&Text6, kLargestUtcOffset, kOffsetRefusal},
         {&Text3, kLargestLongitude, "The longitude must be a number from -180 to 180 (degrees west are positive)."},
         {&Text4, kLargestLatitude, "The latitude must be a number from -90 to 90 (degrees north are positive)."},
     };
@@ -216,13 +210,13 @@ QLineEdit* frmStationID::refusedNumber() {
             number.field->setText(QStringLiteral("0"));
         if (readWithin(*number.field, number.largest)) continue;
         refuse(*number.field, QString::fromLatin1(number.refusal));
-        return number.field;
+        return false;
     }
-    return nullptr;
+    return true;
 }
 
 void frmStationID::Command1_Click() {
-    if (refusedNumber() != nullptr) return;
+    if (!numbersAccepted()) return;
     // Without a country or a position every bearing and distance is wrong: said once, and
     // Done again goes on with them as they are.
     const bool unplaced = Text2.text().trimmed().isEmpty() || (*readFloat(Text3) == 0 && *readFloat(Text4) == 0);

@@ -58,8 +58,8 @@ private:
     // Enter runs Done and Esc closes the window unchanged, from every field; true when the key
     // was one of them.
     bool doneOrClose(int& KeyAscii);
-    // The first number field that does not hold a number of its range, after saying why.
-    QLineEdit* refusedNumber();
+    // Whether every number field holds a number of its range; says why not of the first that does not.
+    bool numbersAccepted();
     // Beeps, shows `text` on the message line and puts the focus into `field`.
     void refuse(QLineEdit& field, const QString& text);
 
