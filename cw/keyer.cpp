@@ -1,12 +1,6 @@
 #include "cw/keyer.h"
 
-#include <pthread.h>
-#include <sched.h>
-#include <sys/prctl.h>
-#include <time.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -73,7 +67,6 @@ constexpr MorseEntry kMorse[] = {
 };
 
 constexpr std::int64_t kNsPerMs = 1'000'000;
-constexpr double kCalibrationLoops = 5'000'000;
 // Lateness up to this part of a unit is made up within the character; more shifts the rest.
 constexpr std::int64_t kLateEdgeFraction = 10;
 
@@ -116,58 +109,6 @@ IoResult keyBits(std::string_view bits, const KeyTiming& timing, KeyLine* line, 
         if (result) result = std::move(up);
     }
     return result;
-}
-
-// The same work per iteration for the Loop wait and its calibration: a double-precision add and
-// a compare the compiler may not remove.
-void countDelayLoop(double count) {
-    volatile double counter = 0;
-    while (counter < count) counter = counter + 1;
-}
-
-// The Timer method sleeps until this long before its deadline and busy-waits the rest: the
-// sleep leaves the processor to others, so that the scheduler wakes the thread at once rather
-// than preempt it in the middle of a busy wait, and the busy wait gives the precision.
-constexpr std::int64_t kTimerBusyWaitNs = 1'000'000;
-
-void sleepUntil(std::int64_t deadlineNs) {
-    const timespec deadline{static_cast<time_t>(deadlineNs / 1'000'000'000),
-                            static_cast<long>(deadlineNs % 1'000'000'000)};
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
-    }
-}
-
-class MonotonicElementClock : public ElementClock {
-public:
-    std::int64_t nowNs() const override {
-        timespec now{};
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        return std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
-    }
-
-    void waitUntil(std::int64_t deadlineNs, WaitMethod method, double loopCount) override {
-        switch (method) {
-            case WaitMethod::Timer:
-                if (deadlineNs - nowNs() > kTimerBusyWaitNs) sleepUntil(deadlineNs - kTimerBusyWaitNs);
-                while (nowNs() < deadlineNs) {
-                }
-                break;
-            case WaitMethod::Sleep: sleepUntil(deadlineNs); break;
-            case WaitMethod::Loop: countDelayLoop(loopCount); break;
-        }
-    }
-};
-
-// Asks for what makes the calling thread wake on time.
-void keyOnTime() {
-    // Wake-ups from clock_nanosleep as close to the deadline as the kernel can; no permission needed.
-    prctl(PR_SET_TIMERSLACK, 1UL);
-    // Under load the scheduler may leave a woken thread waiting for its next tick (4 ms); the
-    // lowest real-time priority runs it at once. Without the permission for it (CAP_SYS_NICE, or
-    // an RLIMIT_RTPRIO above 0) the thread keys at normal priority.
-    sched_param lowest{};
-    lowest.sched_priority = sched_get_priority_min(SCHED_FIFO);
-    pthread_setschedparam(pthread_self(), SCHED_FIFO, &lowest);
 }
 
 }  // namespace
@@ -249,20 +190,6 @@ void Keyer::run() {
         changed_.notify_all();
         if (onDone_) onDone_();
     }
-}
-
-ElementClock& monotonicElementClock() {
-    static MonotonicElementClock clock;  // holds no state: every keyer may share it
-    return clock;
-}
-
-double calibrateLoop(ElementClock& clock) {
-    const std::int64_t before = clock.nowNs();
-    clock.waitUntil(before, WaitMethod::Loop, kCalibrationLoops);
-    const std::int64_t elapsed = clock.nowNs() - before;
-    if (elapsed <= 0) return 0;
-    const double loopsPerMs = kCalibrationLoops / (static_cast<double>(elapsed) / kNsPerMs);
-    return std::nearbyint(loopsPerMs * 60);
 }
 
 }  // namespace topband

@@ -12,11 +12,10 @@
 #include <string_view>
 #include <thread>
 
+#include "cw/element_clock.h"
 #include "platform/key_line.h"
 
 namespace topband {
-
-enum class WaitMethod { Timer, Loop, Sleep };
 
 inline constexpr double kMinWpm = 1;
 // Word-space units beyond this are not a word space; longer values are keyed as this.
@@ -40,18 +39,6 @@ struct KeyTiming {
     // Delay-loop iterations that take 60 ms (one unit at 20 WPM). 0 means not calibrated: the
     // Loop method then times by the clock, as Timer does, rather than key at full speed.
     double loopOffset = 0;
-};
-
-// Waits for the engine. The real one reads CLOCK_MONOTONIC; Timer sleeps until a millisecond
-// before the deadline and busy-waits the rest, Sleep sleeps with clock_nanosleep, Loop counts
-// the calibrated loop. The tests' one moves a virtual clock and returns at once.
-class ElementClock {
-public:
-    virtual ~ElementClock() = default;
-    virtual std::int64_t nowNs() const = 0;
-    // Waits until `deadlineNs` the way `method` does; `loopCount` is the Loop method's count for
-    // this element, and the Loop method counts it whatever the deadline.
-    virtual void waitUntil(std::int64_t deadlineNs, WaitMethod method, double loopCount) = 0;
 };
 
 // Keys the bits of one character on `line` (nullptr: the character takes its time with no
@@ -99,12 +86,5 @@ private:
     IoResult result_;
     std::thread thread_;  // last: started once the members above exist
 };
-
-// The real clock and waits of the keying thread.
-ElementClock& monotonicElementClock();
-
-// Counts the delay loop 5,000,000 times and returns the loops per 60 ms, rounded (halves to
-// even); 0, meaning not calibrated, when the clock did not move.
-double calibrateLoop(ElementClock& clock);
 
 }  // namespace topband
