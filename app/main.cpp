@@ -62,7 +62,8 @@ int main(int argc, char** argv) {
     }
     if (line.keyRequest) {
         RealKeyPorts ports;
-        return runKey(*line.keyRequest, ports, monotonicElementClock(), std::cerr);
+        return runKey(
+            *line.keyRequest, ports, monotonicElementClock(), [] { return 0; }, std::cerr);
     }
     if (line.listPorts) {
         QCoreApplication core(argc, argv);  // for the settings store

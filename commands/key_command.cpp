@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
+#include <mutex>
 #include <cmath>
 #include <thread>
 #include <ostream>
@@ -9,12 +11,14 @@
 #include "core/number_text.h"
 #include "commands/option_value.h"
 #include "core/port_mapping.h"
+#include "cw/keying_session.h"
 #include "cw/winkey_fields.h"
 
 namespace topband {
 namespace {
 
-constexpr double kMaxCommandWpm = 1000;
+// How often a keying command looks for a termination signal.
+constexpr std::int64_t kSignalPollMs = 5;
 
 void takeOption(const std::vector<std::string>& words, std::size_t& i, KeyRequest& request) {
     std::string& error = request.error;
@@ -31,11 +35,11 @@ void takeOption(const std::vector<std::string>& words, std::size_t& i, KeyReques
             error = "--line takes dtr or rts";
     } else if (auto wpm = optionValue(words, i, "--wpm", error)) {
         const std::optional<double> speed = parseNumber(*wpm);
-        if (speed && *speed >= kMinWpm && *speed <= kMaxCommandWpm) {
+        if (speed && *speed >= kMinWpm && *speed <= kMaxWpm) {
             request.timing.wpm = *speed;
             request.speedGiven = true;
         } else
-            error = "--wpm takes a speed from 1 to 1000";
+            error = "--wpm takes a speed from 5 to 99";
     } else if (auto method = optionValue(words, i, "--method", error)) {
         if (*method == "timer")
             request.timing.method = WaitMethod::Timer;
@@ -89,7 +93,8 @@ KeyRequest parseKeyArguments(const std::vector<std::string>& words) {
     return request;
 }
 
-int runKey(const KeyRequest& request, KeyPorts& ports, ElementClock& clock, std::ostream& errors) {
+int runKey(const KeyRequest& request, KeyPorts& ports, ElementClock& clock, const std::function<int()>& terminated,
+           std::ostream& errors) {
     KeyTiming timing = request.timing;
     if (timing.method == WaitMethod::Loop) {
         timing.loopOffset = request.loopOffset ? *request.loopOffset : calibrateLoop(clock);
@@ -98,24 +103,31 @@ int runKey(const KeyRequest& request, KeyPorts& ports, ElementClock& clock, std:
             return 1;
         }
     }
-    std::string error;
-    const std::unique_ptr<SerialKeyPort> port = ports.openSerial(request.device, error);
-    if (!port) {
-        errors << "topband key: " << error << "\n";
-        return 1;
-    }
-    SerialKeyLine line(*port, request.line);
-    Keyer keyer(clock);  // after the line: it ends first
-    for (const char character : request.text) {
-        std::string bits = elementBits(character, request.wordSpace);
-        if (bits.empty()) continue;  // takes no time
-        keyer.start(std::move(bits), timing, &line);
-        if (const IoResult keyed = keyer.wait(); !keyed) {
-            errors << "topband key: " << keyed.error << "\n";
-            return 1;
+    std::mutex failureMutex;
+    std::string failure;
+    KeyingSession session(ports, clock, [&](const KeyingEvent& event) {
+        std::lock_guard lock(failureMutex);
+        if (event.kind == KeyingEvent::Kind::RealTimeRefused)
+            errors << "topband key: " << realTimeRefusedNotice() << "\n";
+        if (event.kind != KeyingEvent::Kind::PortFailed && event.kind != KeyingEvent::Kind::KeyingFailed) return;
+        if (failure.empty()) failure = event.error;
+    });
+    const CwInterfaceKind line = request.line == SerialLine::Dtr ? CwInterfaceKind::Dtr : CwInterfaceKind::Rts;
+    session.useInterface({line, request.device, 0});
+    session.useSettings({timing, request.wordSpace});
+    session.send(request.text);
+    // A termination signal cuts the character short: the line is released within a wait's slice.
+    while (!session.waitUntilIdle(kSignalPollMs)) {
+        if (const int signal = terminated()) {
+            session.abandon();
+            session.waitUntilIdle(kSignalPollMs);
+            return 128 + signal;
         }
     }
-    return 0;
+    std::lock_guard lock(failureMutex);
+    if (failure.empty()) return 0;
+    errors << "topband key: " << failure << "\n";
+    return 1;
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // `topband key` keys a text on a serial port's DTR or RTS line through the same engine as the CW
 // window, so that the keying can be tried and timed from a shell; `topband --list-ports` shows
 // the serial devices and the port numbers that reach them.
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -32,9 +33,11 @@ struct KeyRequest {
 // The words after "key": options, then the text (several words are joined with one blank).
 KeyRequest parseKeyArguments(const std::vector<std::string>& words);
 
-// Keys the text one character at a time and returns the process's exit code; what went wrong
-// goes to `errors`.
-int runKey(const KeyRequest& request, KeyPorts& ports, ElementClock& clock, std::ostream& errors);
+// Keys the text through a keying session and returns the process's exit code; what went wrong
+// goes to `errors`. `terminated` is asked every few milliseconds for a termination signal (0:
+// none); one ends the keying at once, the line released, with 128 + the signal.
+int runKey(const KeyRequest& request, KeyPorts& ports, ElementClock& clock, const std::function<int()>& terminated,
+           std::ostream& errors);
 
 // Opens the WinKeyer as the setup window does, sends it the settings of `winKeySettings` (the
 // --wpm speed in place of the stored one), feeds it the text as fast as its buffer takes it and

@@ -59,7 +59,7 @@ std::string cleanPracticeText(std::string_view text) {
 }
 
 bool PracticeSender::send(Window& window) {
-    if (sending_ || cw_.CWSending) return false;
+    if (sending_ || keying_.sending()) return false;
     sending_ = true;
     stopped_ = false;
     for (std::size_t i = 0; !stopped_; ++i) {
@@ -67,9 +67,9 @@ bool PracticeSender::send(Window& window) {
         if (i >= text.size()) break;
         const char character = text[i];
         window.sendingCharacter(character, i + 1);
-        cw_.CWBuffer.assign(1, character);
-        keying_.LoopThroughCWBuffer();
-        window.processEvents();
+        keying_.append(std::string_view(&character, 1));
+        do window.processEvents();
+        while (!stopped_ && keying_.waitingCount() > 0);
     }
     sending_ = false;
     return true;
@@ -77,7 +77,7 @@ bool PracticeSender::send(Window& window) {
 
 void PracticeSender::stop() {
     stopped_ = true;
-    cw_.CWBuffer.clear();
+    keying_.stop();
 }
 
 }  // namespace topband

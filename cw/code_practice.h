@@ -9,7 +9,6 @@
 #include <string>
 #include <string_view>
 
-#include "cw/cw_state.h"
 #include "cw/keying_control.h"
 #include "platform/clock.h"
 
@@ -68,9 +67,10 @@ std::string randomGroups(int groups, int length, PracticeInclude include, const 
 std::string cleanPracticeText(std::string_view text);
 
 // Sends the practice text: before each character it reads the text again, so edits made while
-// sending take effect; each character replaces the CW buffer and is keyed before the next.
-// The window is told of a character as its keying starts, so that what it shows as sent keeps
-// the keying order when keys typed meanwhile are keyed after it.
+// sending take effect. It hands the keying one character ahead, the next once the last has been
+// begun, so that the gaps are timed by the keying thread. The window is told of a character as
+// it is handed over, so that what it shows as sent keeps the keying order when keys typed
+// meanwhile are keyed after it.
 class PracticeSender {
 public:
     // What the sending needs of the window around it.
@@ -79,14 +79,15 @@ public:
         virtual const std::string& textToSend() const = 0;
         // `character`, the `position`th of the text (1-based), is about to be keyed.
         virtual void sendingCharacter(char character, std::size_t position) = 0;
-        // Lets the operator's clicks and keys run between characters.
+        // Lets the operator's clicks and keys run, waiting for the next of them or of the
+        // keying's events.
         virtual void processEvents() = 0;
 
     protected:
         virtual ~Window() = default;
     };
 
-    PracticeSender(CwState& cw, KeyingControl& keying) : cw_(cw), keying_(keying) {}
+    explicit PracticeSender(KeyingControl& keying) : keying_(keying) {}
 
     // Sends the window's text to its end or until stopped. Refused (false) while a sending runs:
     // a second Send would start the text again inside the first, and text typed into the
@@ -97,7 +98,6 @@ public:
     bool sending() const { return sending_; }
 
 private:
-    CwState& cw_;
     KeyingControl& keying_;
     bool sending_ = false;
     bool stopped_ = false;

@@ -25,14 +25,13 @@ int takeGroupField(QLineEdit& field, const GroupField& rule) {
 
 }  // namespace
 
-frmCodePractice::frmCodePractice(CwState& cw, KeyingControl& keying, Services& services, QWidget* parent)
+frmCodePractice::frmCodePractice(KeyingControl& keying, Services& services, QWidget* parent)
     : QDialog(parent),
-      cw_(cw),
       keying_(keying),
       services_(services),
       form_(*this, 7200, 6240),
       keys_(new KeyPressFilter(this)),
-      sender_(cw, keying) {
+      sender_(keying) {
     setWindowTitle(QStringLiteral("On the Air Code Practice"));
     layOut();
     setUpKeyboard();
@@ -139,9 +138,9 @@ void frmCodePractice::Command8_Click() {
 
 void frmCodePractice::showSpeed() { Label8.setText(qtText(keying_.speedText())); }
 
+// The character on the air ends by itself; the window need not wait for it.
 void frmCodePractice::reject() {
     sender_.stop();
-    if (cw_.CWSending) return;
     QDialog::reject();
 }
 
@@ -159,19 +158,17 @@ void frmCodePractice::Text5_KeyPress(int& keyAscii) {
     if (key == kEscape) return;  // stops or closes, as anywhere in the window
     keyAscii = kNoKey;
     if (key == kBackspace) {
-        if (!cw_.CWBuffer.empty()) cw_.CWBuffer.pop_back();
+        keying_.takeBackLast();
         removeLastSent();
         return;
     }
-    if (cw_.CWBuffer.size() >= kMaxKeyboardTypeAhead) {
+    if (keying_.waitingCount() >= kMaxKeyboardTypeAhead) {
         services_.ui.beep();
         return;
     }
     const char character = key == kEnter ? ' ' : static_cast<char>(capitalKey(key));
-    cw_.CWBuffer += character;
     appendSent(character);
-    // A drain already running picks the character up.
-    if (!cw_.CWSending) keying_.LoopThroughCWBuffer();
+    keying_.append(std::string_view(&character, 1));
 }
 
 void frmCodePractice::groupField_KeyPress(int& keyAscii) {
@@ -208,14 +205,17 @@ void frmCodePractice::sendingCharacter(char character, std::size_t position) {
     Text1.placeCaret(position);
 }
 
-void frmCodePractice::processEvents() { QCoreApplication::processEvents(); }
+// While a character waits, the keying's event as it takes it wakes the wait.
+void frmCodePractice::processEvents() {
+    QCoreApplication::processEvents(keying_.waitingCount() > 0 ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
+}
 
-void showCodePractice(QWidget* parent, CwState& cw, KeyingControl& keying, Services& services) {
+void showCodePractice(QWidget* parent, KeyingControl& keying, Services& services) {
     {
-        frmCodePractice window(cw, keying, services, parent);
+        frmCodePractice window(keying, services, parent);
         window.exec();
     }
-    cw.CWBuffer.clear();
+    keying.stop();
 }
 
 }  // namespace topband

@@ -11,7 +11,6 @@
 #include <QRadioButton>
 
 #include "cw/code_practice.h"
-#include "cw/cw_state.h"
 #include "cw/keying_control.h"
 #include "cw/practice_text_box.h"
 #include "platform/services.h"
@@ -25,7 +24,7 @@ class frmCodePractice final : public QDialog, private PracticeSender::Window {
     Q_OBJECT
 
 public:
-    frmCodePractice(CwState& cw, KeyingControl& keying, Services& services, QWidget* parent = nullptr);
+    frmCodePractice(KeyingControl& keying, Services& services, QWidget* parent = nullptr);
 
     void Command2_Click();  // Generate Random Characters
     void Command1_Click();  // Paste from Clipboard
@@ -81,7 +80,7 @@ private:
     // The group count and length take digits; Enter in them generates.
     void groupField_KeyPress(int& keyAscii);
     void showSpeed();
-    bool sendingNow() const { return cw_.CWSending || sender_.sending(); }
+    bool sendingNow() const { return keying_.sending() || sender_.sending(); }
     // The text sent, kept to its length: the oldest characters give way.
     void appendSent(char character);
     void removeLastSent();
@@ -91,7 +90,6 @@ private:
     void sendingCharacter(char character, std::size_t position) override;
     void processEvents() override;
 
-    CwState& cw_;
     KeyingControl& keying_;
     Services& services_;
     DesignedForm form_;
@@ -101,6 +99,6 @@ private:
 
 // The CW window's "Send Code Practice": a fresh practice window, shown modally; once it has
 // closed nothing of it is left in the CW buffer.
-void showCodePractice(QWidget* parent, CwState& cw, KeyingControl& keying, Services& services);
+void showCodePractice(QWidget* parent, KeyingControl& keying, Services& services);
 
 }  // namespace topband

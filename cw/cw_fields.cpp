@@ -32,18 +32,20 @@ std::string numberOrZero(std::string_view text) { return fieldNumber(text) ? std
 
 std::string speedAfterEditing(std::string_view text) {
     const auto wpm = fieldNumber(text);
-    if (!wpm || *wpm < kMinWpm) return "1";
-    if (*wpm > kMaxWpm) return formatInteger(kMaxWpm);
+    if (!wpm || *wpm < kMinWpm) return formatNumber(kMinWpm);
+    if (*wpm > kMaxWpm) return formatNumber(kMaxWpm);
     return std::string(text);
 }
 
 std::optional<std::string> steppedSpeed(std::string_view text, int step) {
     const auto wpm = fieldNumber(text);
     if (!wpm) return std::nullopt;
-    return formatNumber(std::clamp(*wpm + step, kMinWpm, static_cast<double>(kMaxWpm)));
+    return formatNumber(std::clamp(*wpm + step, kMinWpm, kMaxWpm));
 }
 
-double keyingWpm(std::string_view speedText) { return std::max(fieldNumber(speedText).value_or(kMinWpm), kMinWpm); }
+double keyingWpm(std::string_view speedText) {
+    return std::clamp(fieldNumber(speedText).value_or(kMinWpm), kMinWpm, kMaxWpm);
+}
 
 std::string wordSpaceWhileTyping(std::string_view text) {
     const auto units = fieldNumber(text);

@@ -10,7 +10,6 @@
 
 namespace topband {
 
-inline constexpr int kMaxWpm = 999;  // the speed field holds three digits
 inline constexpr int kMinWordSpace = -8;
 inline constexpr double kLoopFasterFactor = 0.9;
 inline constexpr double kLoopSlowerFactor = 1.111111111111;
@@ -30,12 +29,13 @@ std::optional<double> fieldNumber(std::string_view text);
 
 // Leaving the port or word-space field: a text that is not a number becomes "0".
 std::string numberOrZero(std::string_view text);
-// Leaving the speed field: below 1 WPM, or not a number, it becomes "1".
+// Leaving the speed field: below kMinWpm, or not a number, it becomes kMinWpm; above kMaxWpm,
+// kMaxWpm.
 std::string speedAfterEditing(std::string_view text);
-// Faster / Slower: the speed one WPM up or down, within 1 and kMaxWpm; nothing when the field
-// holds no number.
+// Faster / Slower: the speed one WPM up or down, within kMinWpm and kMaxWpm; nothing when the
+// field holds no number.
 std::optional<std::string> steppedSpeed(std::string_view text, int step);
-// The speed keyed: the field's number, at least kMinWpm.
+// The speed keyed: the field's number, within kMinWpm and kMaxWpm.
 double keyingWpm(std::string_view speedText);
 
 // The word-space field as typed: a number below -8 becomes "-8", one above kMaxWordSpace becomes that.

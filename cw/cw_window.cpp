@@ -1,8 +1,6 @@
 // The CW window's controls, their layout, and its settings in and out.
 #include "cw/cw_window.h"
 
-#include <QAbstractEventDispatcher>
-
 #include "core/number_text.h"
 #include "cw/cw_fields.h"
 #include "cw/winkey_window.h"
@@ -38,7 +36,8 @@ constexpr const char* kSpeedHelp = "Other running programs can disturb the timin
 
 }  // namespace
 
-CWFrm::CWFrm(AppState& state, Services& services, KeyingDevices devices, MainWindowLink link, QWidget* parent)
+CWFrm::CWFrm(AppState& state, Services& services, KeyingDevices devices, WindowKeying& keying, MainWindowLink link,
+             QWidget* parent)
     : QDialog(parent),
       state_(state),
       services_(services),
@@ -47,13 +46,8 @@ CWFrm::CWFrm(AppState& state, Services& services, KeyingDevices devices, MainWin
       form_(*this, kDesignWidth, kDesignHeight),
       keys_(new KeyPressFilter(this)),
       messageFields_{&Text1, &Text2, &Text3, &Text4, &Text5, &Text6, &Text7, &Text8, &Text9, &Text12, &Text13},
-      output_(devices.ports),
-      // The keying thread wakes the event loop as each character ends, so that Transmit hands
-      // over the next one at once instead of looking at intervals.
-      keyer_(devices.clock,
-             [dispatcher = QAbstractEventDispatcher::instance()] {
-                 if (dispatcher != nullptr) dispatcher->wakeUp();
-             }),
+      keying_(keying),
+      session_(keying.session),
       winKeyer_(devices.winKeyer) {
     setWindowTitle(QStringLiteral("CW String Selections"));
     for (std::size_t i = 0; i < lblFunctionKey.size(); ++i)
@@ -82,17 +76,18 @@ CWFrm::CWFrm(AppState& state, Services& services, KeyingDevices devices, MainWin
     Option4.setChecked(true);
     optTimer.setChecked(true);
     Check1.setChecked(true);
-    tmrRepeat.setSingleShot(true);
     layOut();
     setUpFields();
     connectControls();
     showLoopControls(false);
     showPortDevice();
     Form_Load();
+    keying_.events.setHandler([this](const KeyingEvent& event) { keyingEvent(event); });
 }
 
 CWFrm::~CWFrm() {
-    // The keyer is released before the ports and the keying thread go.
+    keying_.events.setHandler({});
+    // The keyer is released before the session lets go of its port.
     winKey_.reset();
 }
 

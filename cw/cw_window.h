@@ -1,7 +1,8 @@
 #pragma once
 // The CW window: the function-key messages, the keying interface and port, the speed, word
-// space and timing, and the drain that keys the CW buffer one character at a time on the
-// keying thread. The main window makes it hidden at start-up and then only shows and hides it.
+// space and timing. It hands messages and its settings to the keying session, which lives
+// below it, and shows what the session tells. The main window makes it hidden at start-up and
+// then only shows and hides it.
 #include <QCheckBox>
 #include <QDialog>
 #include <QGroupBox>
@@ -9,17 +10,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <array>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "cw/cw_settings_file.h"
-#include "cw/key_output.h"
-#include "cw/keyer.h"
 #include "cw/keying_control.h"
 #include "cw/keying_devices.h"
+#include "cw/window_keying.h"
 #include "platform/services.h"
 #include "state/app_state.h"
 #include "window/designed_form.h"
@@ -41,7 +40,8 @@ class CWFrm final : public QDialog, public KeyingControl {
     Q_OBJECT
 
 public:
-    CWFrm(AppState& state, Services& services, KeyingDevices devices, MainWindowLink link, QWidget* parent);
+    CWFrm(AppState& state, Services& services, KeyingDevices devices, WindowKeying& keying, MainWindowLink link,
+          QWidget* parent);
     ~CWFrm() override;
 
     // Fills the fields from the settings file and selects the option of its interface.
@@ -52,18 +52,21 @@ public:
     std::string message(std::size_t slot) const;
 
     // --- Keying ---
-    // Replaces the buffer with the message of `keyCode` (F1 to F9, 124 for F10, F11), its
-    // wildcards filled, and sends it; a WinKeyer drops what it still holds first.
+    // Replaces what waits with the message of `keyCode` (F1 to F9, 124 for F10, F11), its
+    // wildcards filled; F1 with a loop pause loops. A WinKeyer drops what it still holds first.
     void FKeyCW(int keyCode);
-    void LoopThroughCWBuffer() override;
-    // Keys one character with the chosen interface, processing events until it is done.
-    void Transmit(char character);
-    // Makes the serial port the one the port field names: an open port of that device is kept,
-    // port 0 closes it. False, with the operator told, when it cannot be opened.
-    bool CWSetup();
+    void append(std::string_view text) override;
+    bool takeBackLast() override;
+    void stop() override;
+    bool sending() const override;
+    std::size_t waitingCount() const override;
+    // Hands the session the interface and port the window shows; the session opens the port
+    // (an open port of that device is kept, port 0 closes it) and tells when it cannot.
+    void CWSetup();
     // Any key on the main window ends a calling loop: the repeat, and what waits to be keyed.
     void stopRepeat();
-    void tmrRepeat_Timer();
+    // The session's events, on this thread.
+    void keyingEvent(const KeyingEvent& event);
 
     // --- The WinKeyer ---
     // Its window, made hidden when first needed.
@@ -144,7 +147,6 @@ public:
     QLabel lblKeyboard{QStringLiteral("Keyboard"), this};
     QLabel Label39{QStringLiteral("Loop (Sec)"), this};
     QLineEdit txtCWLoop{QStringLiteral("0"), this};
-    QTimer tmrRepeat{this};
     QCheckBox Check1{QStringLiteral("Display CW text on main form (NA for WinKey)."), this};
     QPushButton Command4{QStringLiteral("&Test"), this};
     QLabel Label23{QStringLiteral("Sending!"), this};
@@ -189,21 +191,16 @@ private:
     void showPortDevice(const std::string& problem = {});
 
     // Keying.
-    // FKeyCW without clearing the keyer: the repeat adds its call after the last one.
-    void sendMessage(int keyCode);
     CwInterfaceKind interfaceKind() const;
     WaitMethod waitMethod() const;
-    // The line the chosen interface keys, its port opened when closed; false when the port
-    // cannot be opened (the sending is stopped and the operator told).
-    bool openKeyLine(CwInterfaceKind kind, KeyLine*& line);
-    void reportInvalidPort();
-    // Empties the buffer and ends the repeat.
-    void stopSending();
+    // The speed, word space and timing as the fields hold them, to the session.
+    void applyKeyingSettings();
+    KeyInterface keyInterface() const;
+    void reportInvalidPort(const std::string& error);
     void keyingFailed(const std::string& error);
-    void startRepeatTimer();
-    // Waits for the character on the keying thread: a port must not change under it.
-    void waitForTheKeyLine();
-    bool showsTextOnMainWindow() const;
+    // What is still to be keyed, or the keyboard reminder, on the main window's message line when
+    // the window is set to show it and no failure is shown there.
+    void showOnMainWindow(const std::string& text);
 
     AppState& state_;
     Services& services_;
@@ -212,12 +209,10 @@ private:
     DesignedForm form_;
     KeyPressFilter* keys_;
     std::array<QLineEdit*, kCwMessageCount> messageFields_;
-    int repeatIntervalMs_ = 0;
-    // Why the last drain stopped early; the message line keeps it.
+    // Why the last message stopped early; the message line keeps it.
     std::string keyingFailure_;
-    // The ports before the keyer: the keying thread ends before a port closes.
-    KeyOutput output_;
-    Keyer keyer_;
+    WindowKeying& keying_;
+    KeyingSession& session_;
     WinKeyer& winKeyer_;
     std::unique_ptr<frmWinKey> winKey_;
     std::unique_ptr<EventHook> fieldEvents_;

@@ -77,7 +77,10 @@ void CWFrm::connectControls() {
     };
     for (const auto& [option, kind] : interfaces)
         connect(option, &QRadioButton::toggled, this, [this, kind = kind](bool selected) {
-            if (selected) state_.cw.CWInterface = static_cast<std::uint8_t>(kind);
+            if (!selected) return;
+            state_.cw.CWInterface = static_cast<std::uint8_t>(kind);
+            // A port is opened when something is sent; these open none.
+            if (kind == CwInterfaceKind::None || kind == CwInterfaceKind::WinKey) session_.useInterface({kind, {}, 0});
         });
     connect(&Option5, &QRadioButton::toggled, this, [this](bool selected) {
         cmdConfWinkey.setVisible(selected);
@@ -99,14 +102,23 @@ void CWFrm::connectControls() {
     };
     for (const auto& [button, handler] : buttons)
         connect(button, &QPushButton::clicked, this, [this, handler = handler] { (this->*handler)(); });
-    connect(&txtSpace, &QLineEdit::textChanged, this, [this] { txtSpace_Change(); });
-    connect(&txtLoop, &QLineEdit::textChanged, this, [this] { txtLoop_Change(); });
+    connect(&txtSpace, &QLineEdit::textChanged, this, [this] {
+        txtSpace_Change();
+        applyKeyingSettings();
+    });
+    // The speed and timing take effect at the next character of a message being sent.
+    for (QRadioButton* option : {&optTimer, &optLoop, &OptSleep})
+        connect(option, &QRadioButton::toggled, this, [this] { applyKeyingSettings(); });
+    connect(&txtLoop, &QLineEdit::textChanged, this, [this] {
+        txtLoop_Change();
+        applyKeyingSettings();
+    });
     connect(&Text10, &QLineEdit::textChanged, this, [this] { showPortDevice(); });
     // The main window's arrows change an open keyer's speed too.
     connect(&Text11, &QLineEdit::textChanged, this, [this] {
+        applyKeyingSettings();
         if (winKey_) winKey_->cwSpeedChanged(textOf(Text11));
     });
-    connect(&tmrRepeat, &QTimer::timeout, this, [this] { tmrRepeat_Timer(); });
 }
 
 void CWFrm::Text10_LostFocus() {
@@ -133,12 +145,7 @@ void CWFrm::Command5_Click() { txtSpace.setText(qtText(steppedWordSpace(textOf(t
 
 void CWFrm::Command6_Click() { txtSpace.setText(qtText(steppedWordSpace(textOf(txtSpace), 1))); }
 
-void CWFrm::txtCWLoop_LostFocus() {
-    const RepeatPause pause = repeatPauseAfterEditing(textOf(txtCWLoop));
-    txtCWLoop.setText(qtText(pause.text));
-    repeatIntervalMs_ = pause.intervalMs;
-    tmrRepeat.setInterval(repeatIntervalMs_);
-}
+void CWFrm::txtCWLoop_LostFocus() { txtCWLoop.setText(qtText(repeatPauseAfterEditing(textOf(txtCWLoop)).text)); }
 
 void CWFrm::UpDown1_UpClick() { stepSpeed(1); }
 

@@ -1,10 +1,7 @@
-// Keying: the messages into the CW buffer, the drain that keys it one character at a time on
-// the keying thread, the ports, the calling loop, and the buttons that send or save.
-//
-// One drain at most: everything that feeds the buffer while a drain runs (another function
-// key, keyboard CW, Test, the message list, the repeat, code practice) only replaces or extends
-// the buffer, and the running drain keys it from the next character on.
-#include <QApplication>
+// Keying: the messages and typed text handed to the keying session, what the session tells,
+// and the buttons that send or save. The session keys on its own thread; everything here only
+// replaces or extends what waits, and the session takes it up at the next character.
+#include <iostream>
 
 #include "core/number_text.h"
 #include "cw/code_practice_window.h"
@@ -25,99 +22,93 @@ bool isSerial(CwInterfaceKind kind) { return kind == CwInterfaceKind::Rts || kin
 }  // namespace
 
 void CWFrm::FKeyCW(int keyCode) {
+    const CwInterfaceKind kind = interfaceKind();
+    if (kind == CwInterfaceKind::None) return;
     // The new message replaces what the keyer still holds of the last one.
-    if (interfaceKind() == CwInterfaceKind::WinKey && winKey_ && winKey_->readStatus() > 0) winKey_->clearKeyerBuffer();
-    sendMessage(keyCode);
-}
-
-void CWFrm::sendMessage(int keyCode) {
-    CwState& cw = state_.cw;
-    cw.CWBuffer.clear();
-    if (cw.CWInterface == 0) return;
+    if (kind == CwInterfaceKind::WinKey && winKey_ && winKey_->readStatus() > 0) winKey_->clearKeyerBuffer();
     const auto slot = messageSlotOfKey(keyCode);
     if (!slot) return;
-    if (keyCode == kKeyF1 && fieldNumber(textOf(txtCWLoop)).value_or(0) > 0) cw.CWRepeat = true;
     const std::string stored = message(*slot);
-    if (stored.empty()) return;
-    cw.CWBuffer = fillWildcards(stored, {state_.entry.MacroCall, cw.MacroNumber, state_.entry.MacroRST});
-    LoopThroughCWBuffer();
-}
-
-void CWFrm::LoopThroughCWBuffer() {
-    CwState& cw = state_.cw;
-    if (interfaceKind() == CwInterfaceKind::WinKey) {
-        // The contact is logged before the keyer starts; the keyer keys the "!" as it likes.
-        if (!state_.entry.MacroCall.empty() && cw.CWBuffer.find('!') != std::string::npos) link_.Mains();
-        winKey().WKTransmit();
-        return;
-    }
-    if (cw.CWSending) return;
-    cw.CWSending = true;
+    const std::string text =
+        stored.empty() ? std::string()
+                       : fillWildcards(stored, {state_.entry.MacroCall, state_.cw.MacroNumber, state_.entry.MacroRST});
+    CWSetup();
+    applyKeyingSettings();
     keyingFailure_.clear();
-    while (!cw.CWBuffer.empty()) {
-        const char character = cw.CWBuffer.front();
-        cw.CWBuffer.erase(0, 1);
-        Transmit(character);
-        if (showsTextOnMainWindow()) link_.showMessage(cw.CWBuffer, false);
-        QCoreApplication::processEvents();
-    }
-    if (cw.CWRepeat) startRepeatTimer();
-    cw.CWSending = false;
-    if (showsTextOnMainWindow()) link_.showMessage(cw.KeyboardCW ? kKeyboardCwReminder : "", false);
+    if (keyCode == kKeyF1)
+        session_.sendRepeating(text, repeatPauseAfterEditing(textOf(txtCWLoop)).intervalMs);
+    else
+        session_.send(text);
+    if (kind != CwInterfaceKind::WinKey) return;
+    // The contact is logged before the keyer starts; the keyer keys the "!" as it likes.
+    if (!state_.entry.MacroCall.empty() && text.find('!') != std::string::npos) link_.Mains();
+    winKey().WKTransmit();
 }
 
-bool CWFrm::showsTextOnMainWindow() const { return Check1.isChecked() && keyingFailure_.empty(); }
-
-void CWFrm::Transmit(char character) {
+void CWFrm::append(std::string_view text) {
     const CwInterfaceKind kind = interfaceKind();
-    if (kind == CwInterfaceKind::None || kind == CwInterfaceKind::WinKey) return;
-    KeyLine* line = nullptr;
-    if (!openKeyLine(kind, line)) return;
-    if (character == '!') {
-        if (!state_.entry.MacroCall.empty()) link_.Mains();
-        return;
+    if (kind == CwInterfaceKind::None) return;
+    if (!sending()) {
+        CWSetup();
+        keyingFailure_.clear();
     }
-    std::string bits = elementBits(character, wordSpaceUnits(textOf(txtSpace)));
-    if (bits.empty()) return;
-    keyer_.start(std::move(bits), {keyingWpm(textOf(Text11)), waitMethod(), LoopOffset}, line);
-    // Keys and timers are handled while the character is keyed; the keying thread wakes this
-    // loop when it ends.
-    while (!keyer_.done()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    if (const IoResult keyed = keyer_.wait(); !keyed) keyingFailed(keyed.error);
+    applyKeyingSettings();
+    session_.append(text);
+    if (kind == CwInterfaceKind::WinKey) winKey().WKTransmit();
 }
 
-bool CWFrm::openKeyLine(CwInterfaceKind kind, KeyLine*& line) {
-    if (isSerial(kind) && !CWSetup()) return false;
-    if (kind == CwInterfaceKind::Printer) {
-        const auto address = parseParallelAddress(textOf(Text14));
-        std::string error;
-        waitForTheKeyLine();
-        if (!address || !output_.useParallel(*address, error)) {
-            stopSending();
-            reportInvalidPort();
-            return false;
-        }
+bool CWFrm::takeBackLast() { return session_.takeBackLast(); }
+
+void CWFrm::stop() { session_.stop(); }
+
+bool CWFrm::sending() const { return session_.sending() || (winKey_ && winKey_->feeding()); }
+
+std::size_t CWFrm::waitingCount() const { return session_.waitingText().size(); }
+
+void CWFrm::keyingEvent(const KeyingEvent& event) {
+    switch (event.kind) {
+        case KeyingEvent::Kind::CharacterStarted: showOnMainWindow(event.waiting); break;
+        case KeyingEvent::Kind::Idle:
+            Label23.hide();
+            showOnMainWindow(state_.cw.KeyboardCW ? kKeyboardCwReminder : "");
+            break;
+        case KeyingEvent::Kind::CharacterEnded: break;
+        case KeyingEvent::Kind::Marker:
+            if (!state_.entry.MacroCall.empty()) link_.Mains();
+            break;
+        case KeyingEvent::Kind::PortFailed: reportInvalidPort(event.error); break;
+        case KeyingEvent::Kind::KeyingFailed: keyingFailed(event.error); break;
+        case KeyingEvent::Kind::RealTimeRefused:
+            std::cerr << "topband: " << realTimeRefusedNotice() << "\n";
+            link_.showMessage(realTimeRefusedNotice(), false);
+            break;
+        case KeyingEvent::Kind::KeyerFeed: winKey().WKTransmit(); break;
     }
-    line = output_.line(kind);
-    return true;
 }
 
-bool CWFrm::CWSetup() {
-    waitForTheKeyLine();
-    std::string error;
-    const bool opened = output_.useSerial(serialPortDevice(portNumber(textOf(Text10)), services_.settings), error);
+void CWFrm::showOnMainWindow(const std::string& text) {
+    if (Check1.isChecked() && keyingFailure_.empty()) link_.showMessage(text, false);
+}
+
+KeyInterface CWFrm::keyInterface() const {
+    const CwInterfaceKind kind = interfaceKind();
+    KeyInterface chosen{kind, {}, 0};
+    if (isSerial(kind)) chosen.serialDevice = serialPortDevice(portNumber(textOf(Text10)), services_.settings);
+    if (kind == CwInterfaceKind::Printer) chosen.parallelAddress = parseParallelAddress(textOf(Text14)).value_or(-1);
+    return chosen;
+}
+
+void CWFrm::CWSetup() {
+    showPortDevice();
+    session_.useInterface(keyInterface());
+}
+
+void CWFrm::applyKeyingSettings() {
+    session_.useSettings({{keyingWpm(textOf(Text11)), waitMethod(), LoopOffset}, wordSpaceUnits(textOf(txtSpace))});
+}
+
+void CWFrm::reportInvalidPort(const std::string& error) {
     showPortDevice(error);
-    if (opened) return true;
-    stopSending();
-    reportInvalidPort();
-    return false;
-}
-
-void CWFrm::waitForTheKeyLine() {
-    if (!keyer_.done()) keyer_.wait();
-}
-
-void CWFrm::reportInvalidPort() {
     services_.ui.beep();
     services_.ui.messageBox(
         "Invalid port.",
@@ -125,33 +116,21 @@ void CWFrm::reportInvalidPort() {
     if (!isVisible()) exec();
 }
 
-void CWFrm::stopSending() {
-    state_.cw.CWBuffer.clear();
-    state_.cw.CWRepeat = false;
-    tmrRepeat.stop();
-}
-
 void CWFrm::stopRepeat() {
-    if (!state_.cw.CWRepeat) return;
+    if (!session_.looping()) return;
     if (winKey_) winKey_->clearKeyerBuffer();
-    stopSending();
+    session_.endLoop();
 }
 
 frmWinKey& CWFrm::winKey() {
     if (!winKey_) {
         WinKeyLink link{
             [this] { return textOf(Text11); },
-            [this] {
-                waitForTheKeyLine();
-                output_.close();
-            },
+            // The keyer may sit on the port the session keys: the session lets it go.
+            [this] { session_.letGoOfPorts(); },
             link_.showMessage,
-            // The repeat pause counts from the hand-over to the keyer.
-            [this] {
-                if (state_.cw.CWRepeat) startRepeatTimer();
-            },
         };
-        winKey_ = std::make_unique<frmWinKey>(state_, services_, winKeyer_, std::move(link), this);
+        winKey_ = std::make_unique<frmWinKey>(state_, services_, winKeyer_, session_, std::move(link), this);
     }
     return *winKey_;
 }
@@ -162,22 +141,9 @@ void CWFrm::cmdConfWinkey_Click() {
 }
 
 void CWFrm::keyingFailed(const std::string& error) {
-    stopSending();
-    output_.close();
     services_.ui.beep();
     keyingFailure_ = "CW stopped, the keying port failed: " + error + ".  It is opened again for the next message.";
     link_.showMessage(keyingFailure_, true);
-}
-
-// A pause of 0 never repeats (the timer would fire at once).
-void CWFrm::startRepeatTimer() {
-    if (repeatIntervalMs_ > 0) tmrRepeat.start(repeatIntervalMs_);
-}
-
-void CWFrm::tmrRepeat_Timer() {
-    tmrRepeat.stop();
-    // A keyer still sending the last call finishes it first.
-    sendMessage(kKeyF1);
 }
 
 void CWFrm::Command4_Click() {
@@ -187,16 +153,15 @@ void CWFrm::Command4_Click() {
         Text10.setFocus();
         return;
     }
-    Label23.show();
-    Label23.repaint();
     FKeyCW(kKeyF9);
-    Label23.hide();
+    // "Sending!" until the session says it is idle.
+    Label23.setVisible(interfaceKind() != CwInterfaceKind::WinKey && session_.sending());
     if (isVisible()) Text1.setFocus();
 }
 
 void CWFrm::Command7_Click() {
-    showCodePractice(this, state_.cw, *this, services_);
-    state_.cw.CWBuffer.clear();
+    showCodePractice(this, *this, services_);
+    session_.stop();
 }
 
 void CWFrm::Command1_Click() {

@@ -33,30 +33,9 @@ void sleepUntil(std::int64_t deadlineNs) {
     }
 }
 
-class MonotonicElementClock : public ElementClock {
-public:
-    std::int64_t nowNs() const override {
-        timespec now{};
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        return std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
-    }
-
-    void waitUntil(std::int64_t deadlineNs, WaitMethod method, double loopCount) override {
-        switch (method) {
-            case WaitMethod::Timer:
-                if (deadlineNs - nowNs() > kTimerBusyWaitNs) sleepUntil(deadlineNs - kTimerBusyWaitNs);
-                while (nowNs() < deadlineNs) {
-                }
-                break;
-            case WaitMethod::Sleep: sleepUntil(deadlineNs); break;
-            case WaitMethod::Loop: countDelayLoop(loopCount); break;
-        }
-    }
-};
-
-}  // namespace
-
-bool keyOnTime() {
+// The smallest timer slack, and the lowest real-time priority; the thread keys at normal priority
+// when that is refused.
+bool askForPromptWakeUps() {
     // Wake-ups from clock_nanosleep as close to the deadline as the kernel can; no permission needed.
     prctl(PR_SET_TIMERSLACK, 1UL);
     // Under load the scheduler may leave a woken thread waiting for its next tick (4 ms); the
@@ -67,6 +46,42 @@ bool keyOnTime() {
     return pthread_setschedparam(pthread_self(), SCHED_FIFO, &lowest) == 0;
 }
 
+class MonotonicElementClock : public ElementClock {
+public:
+    std::int64_t nowNs() const override {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        return std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
+    }
+
+    bool keyOnTime() override { return askForPromptWakeUps(); }
+
+    bool waitUntil(std::int64_t deadlineNs, WaitMethod method, double loopCount,
+                   const std::atomic<bool>& cancel) override {
+        if (method == WaitMethod::Loop) {
+            countDelayLoop(loopCount);
+            return !cancel.load(std::memory_order_relaxed);
+        }
+        const std::int64_t busyWait = method == WaitMethod::Timer ? kTimerBusyWaitNs : 0;
+        // Long sleeps go in slices, so that a cancel is seen soon; the last one ends on the deadline.
+        for (std::int64_t now = nowNs(); deadlineNs - busyWait - now > kCancelCheckNs; now = nowNs()) {
+            sleepUntil(now + kCancelCheckNs);
+            if (cancel.load(std::memory_order_relaxed)) return false;
+        }
+        if (deadlineNs - busyWait > nowNs()) sleepUntil(deadlineNs - busyWait);
+        while (nowNs() < deadlineNs) {
+        }
+        return !cancel.load(std::memory_order_relaxed);
+    }
+};
+
+}  // namespace
+
+std::string realTimeRefusedNotice() {
+    return "Real-time priority was refused, so other programs can disturb the CW timing.  To grant it: "
+           "sudo setcap cap_sys_nice+ep \"$(command -v topband)\"";
+}
+
 ElementClock& monotonicElementClock() {
     static MonotonicElementClock clock;  // holds no state: every keyer may share it
     return clock;
@@ -74,7 +89,8 @@ ElementClock& monotonicElementClock() {
 
 double calibrateLoop(ElementClock& clock) {
     const std::int64_t before = clock.nowNs();
-    clock.waitUntil(before, WaitMethod::Loop, kCalibrationLoops);
+    const std::atomic<bool> never{false};
+    clock.waitUntil(before, WaitMethod::Loop, kCalibrationLoops, never);
     const std::int64_t elapsed = clock.nowNs() - before;
     if (elapsed <= 0) return 0;
     const double loopsPerMs = kCalibrationLoops / (static_cast<double>(elapsed) / kNsPerMs);

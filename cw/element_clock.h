@@ -1,10 +1,15 @@
 #pragma once
 // The clock the keying thread times elements by, and how that thread asks to be woken on time.
+#include <atomic>
 #include <cstdint>
+#include <string>
 
 namespace topband {
 
 enum class WaitMethod { Timer, Loop, Sleep };
+
+// How soon a cancelled wait returns: a second Esc releases the key line within this.
+inline constexpr std::int64_t kCancelCheckNs = 10'000'000;
 
 // Waits for the engine. The real one reads CLOCK_MONOTONIC; Timer sleeps until a millisecond
 // before the deadline and busy-waits the rest, Sleep sleeps with clock_nanosleep, Loop counts
@@ -13,9 +18,14 @@ class ElementClock {
 public:
     virtual ~ElementClock() = default;
     virtual std::int64_t nowNs() const = 0;
+    // Called on the keying thread as it starts: asks for what makes it wake on time; false when
+    // real-time priority was refused.
+    virtual bool keyOnTime() = 0;
     // Waits until `deadlineNs` the way `method` does; `loopCount` is the Loop method's count for
-    // this element, and the Loop method counts it whatever the deadline.
-    virtual void waitUntil(std::int64_t deadlineNs, WaitMethod method, double loopCount) = 0;
+    // this element, and the Loop method counts it whatever the deadline. A long wait looks at
+    // `cancel` at least every kCancelCheckNs and returns false as soon as it is set.
+    virtual bool waitUntil(std::int64_t deadlineNs, WaitMethod method, double loopCount,
+                           const std::atomic<bool>& cancel) = 0;
 };
 
 // The real clock and waits of the keying thread.
@@ -25,9 +35,7 @@ ElementClock& monotonicElementClock();
 // even); 0, meaning not calibrated, when the clock did not move.
 double calibrateLoop(ElementClock& clock);
 
-// Asks for what makes the calling thread wake on time: the smallest timer slack, and the lowest
-// real-time priority. False when real-time priority was refused; the thread then keys at normal
-// priority.
-bool keyOnTime();
+// What the operator is told once when real-time priority was refused, with the line that grants it.
+std::string realTimeRefusedNotice();
 
 }  // namespace topband

@@ -70,7 +70,7 @@ constexpr std::int64_t kNsPerMs = 1'000'000;
 // Lateness up to this part of a unit is made up within the character; more shifts the rest.
 constexpr std::int64_t kLateEdgeFraction = 10;
 
-double usableWpm(double wpm) { return wpm >= kMinWpm ? wpm : kMinWpm; }  // a NaN fails the test too
+double usableWpm(double wpm) { return wpm >= kMinWpm ? std::min(wpm, kMaxWpm) : kMinWpm; }  // a NaN fails the test too
 
 // The Loop method needs a calibration; without one it would key at full speed.
 WaitMethod effectiveMethod(const KeyTiming& timing) {
@@ -80,35 +80,6 @@ WaitMethod effectiveMethod(const KeyTiming& timing) {
 std::int64_t unitFor(WaitMethod method, double wpm) {
     if (method != WaitMethod::Sleep) return unitNanoseconds(wpm);
     return static_cast<std::int64_t>(std::nearbyint(1200.0 / usableWpm(wpm))) * kNsPerMs;
-}
-
-IoResult keyBits(std::string_view bits, const KeyTiming& timing, KeyLine* line, ElementClock& clock,
-                 const std::atomic<bool>* abandon) {
-    const WaitMethod method = effectiveMethod(timing);
-    const std::int64_t unit = unitFor(method, timing.wpm);
-    const double loopCount = std::min(timing.loopOffset, kMaxLoopOffset) / usableWpm(timing.wpm) * 20;
-    std::int64_t start = clock.nowNs();
-    std::optional<bool> level;  // what the line was last set to
-    IoResult result;
-    for (std::size_t i = 0; i < bits.size(); ++i) {
-        if (abandon && abandon->load(std::memory_order_relaxed)) break;
-        const bool down = bits[i] == '1';
-        if (line && level != down) {
-            // An edge the thread was not run in time for moves the rest of the character with
-            // it: catching up would squeeze the next elements, even run a dot into a dash.
-            const std::int64_t late = clock.nowNs() - (start + static_cast<std::int64_t>(i) * unit);
-            if (late > unit / kLateEdgeFraction) start += late;
-            result = line->setKeyDown(down);
-            if (!result) break;
-            level = down;
-        }
-        clock.waitUntil(start + static_cast<std::int64_t>(i + 1) * unit, method, loopCount);
-    }
-    if (line && (!result || level == true)) {
-        IoResult up = line->setKeyDown(false);
-        if (result) result = std::move(up);
-    }
-    return result;
 }
 
 }  // namespace
@@ -128,68 +99,32 @@ std::string elementBits(char character, int wordSpace) {
 
 std::int64_t unitNanoseconds(double wpm) { return std::llround(1200.0 * kNsPerMs / usableWpm(wpm)); }
 
-IoResult keyCharacter(std::string_view bits, const KeyTiming& timing, KeyLine* line, ElementClock& clock) {
-    return keyBits(bits, timing, line, clock, nullptr);
-}
-
-Keyer::Keyer(ElementClock& clock, std::function<void()> onDone)
-    : clock_(clock), onDone_(std::move(onDone)), thread_([this] { run(); }) {}
-
-Keyer::~Keyer() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    changed_.notify_all();
-    thread_.join();
-}
-
-void Keyer::start(std::string bits, KeyTiming timing, KeyLine* line) {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return !pending_; });
-    bits_ = std::move(bits);
-    timing_ = timing;
-    line_ = line;
-    result_ = {};
-    pending_ = true;
-    lock.unlock();
-    changed_.notify_all();
-}
-
-bool Keyer::done() const {
-    std::lock_guard lock(mutex_);
-    return !pending_;
-}
-
-IoResult Keyer::wait() {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return !pending_; });
-    return result_;
-}
-
-void Keyer::run() {
-    keyOnTime();
-    std::string keying;  // swapped with bits_, so that the thread allocates nothing per character
-    for (;;) {
-        KeyTiming timing;
-        KeyLine* line = nullptr;
-        {
-            std::unique_lock lock(mutex_);
-            changed_.wait(lock, [this] { return pending_ || stopping_; });
-            if (stopping_) return;
-            keying.swap(bits_);
-            timing = timing_;
-            line = line_;
+KeyedCharacter keyCharacter(std::string_view bits, const KeyTiming& timing, KeyLine* line, ElementClock& clock,
+                            std::int64_t startNs, const std::atomic<bool>& abandon) {
+    const WaitMethod method = effectiveMethod(timing);
+    const std::int64_t unit = unitFor(method, timing.wpm);
+    const double loopCount = std::min(timing.loopOffset, kMaxLoopOffset) / usableWpm(timing.wpm) * 20;
+    std::int64_t start = startNs;
+    std::optional<bool> level;  // what the line was last set to
+    IoResult result;
+    for (std::size_t i = 0; i < bits.size() && !abandon.load(std::memory_order_relaxed); ++i) {
+        const bool down = bits[i] == '1';
+        if (line && level != down) {
+            // An edge the thread was not run in time for moves the rest of the character with
+            // it: catching up would squeeze the next elements, even run a dot into a dash.
+            const std::int64_t late = clock.nowNs() - (start + static_cast<std::int64_t>(i) * unit);
+            if (late > unit / kLateEdgeFraction) start += late;
+            result = line->setKeyDown(down);
+            if (!result) break;
+            level = down;
         }
-        IoResult result = keyBits(keying, timing, line, clock_, &stopping_);
-        {
-            std::lock_guard lock(mutex_);
-            result_ = std::move(result);
-            pending_ = false;
-        }
-        changed_.notify_all();
-        if (onDone_) onDone_();
+        if (!clock.waitUntil(start + static_cast<std::int64_t>(i + 1) * unit, method, loopCount, abandon)) break;
     }
+    if (line && (!result || level == true)) {
+        IoResult up = line->setKeyDown(false);
+        if (result) result = std::move(up);
+    }
+    return {std::move(result), start + static_cast<std::int64_t>(bits.size()) * unit};
 }
 
 }  // namespace topband

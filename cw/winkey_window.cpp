@@ -1,5 +1,5 @@
 // The WinKeyer window: its controls, opening and closing the keyer, the settings sent to it, and
-// the feed that hands it CWBuffer.
+// the feed that hands it what waits in the keying session.
 #include "cw/winkey_window.h"
 
 #include "core/file_names.h"
@@ -44,11 +44,13 @@ QString openResultText(int code) {
 
 }  // namespace
 
-frmWinKey::frmWinKey(AppState& state, Services& services, WinKeyer& keyer, WinKeyLink link, QWidget* parent)
+frmWinKey::frmWinKey(AppState& state, Services& services, WinKeyer& keyer, KeyingSession& session, WinKeyLink link,
+                     QWidget* parent)
     : QDialog(parent),
       state_(state),
       services_(services),
       keyer_(keyer),
+      session_(session),
       link_(std::move(link)),
       form_(*this, kDesignWidth, kDesignHeight),
       keys_(new KeyPressFilter(this)) {
@@ -302,47 +304,38 @@ void frmWinKey::focusDoneWhenShown() {
 // --- The feed ---
 
 void frmWinKey::WKTransmit() {
-    CwState& cw = state_.cw;
     if (keyerLost()) return;
     if (WinKeyOpen == 0) cmdOpenWinkey_Click();
     if (WinKeyOpen == 0) {
-        // No repeat either: it would only try the open again.
-        cw.CWBuffer.clear();
-        cw.CWRepeat = false;
+        // No loop either: it would only try the open again.
+        session_.stop();
         return;
     }
     if (feed_.isActive()) return;
-    cw.CWSending = true;
     feed_.start();
     feedOneCharacter();
 }
 
 void frmWinKey::feedOneCharacter() {
     if (keyerLost()) return;
-    std::string& buffer = state_.cw.CWBuffer;
-    if (buffer.empty()) return endFeed();
+    if (session_.waitingText().empty()) return endFeed();
     WinKeyStatus = keyer_.wk_getstatus();
     if (WinKeyStatus >= kWkStatusFull) return;  // the next tick looks again
-    keyer_.wk_char(static_cast<unsigned char>(buffer.front()));
-    buffer.erase(0, 1);
-    if (buffer.empty()) endFeed();
+    if (const std::optional<char> character = session_.takeForKeyer())
+        keyer_.wk_char(static_cast<unsigned char>(*character));
+    if (session_.waitingText().empty()) endFeed();
 }
 
 void frmWinKey::endFeed() {
     feed_.stop();
-    state_.cw.CWSending = false;
     if (WinKeyOpen != 0) watch_.start();
-    if (link_.feedEnded) link_.feedEnded();
 }
 
 bool frmWinKey::keyerLost() {
     if (WinKeyOpen == 0 || keyer_.isOpen()) return false;
     const std::string reason = keyer_.lostReason();
     feed_.stop();
-    CwState& cw = state_.cw;
-    cw.CWBuffer.clear();
-    cw.CWRepeat = false;
-    cw.CWSending = false;
+    session_.stop();
     keyer_.wk_close();
     markClosed(QStringLiteral("WK Lost"));
     lblOpenStatus.setToolTip(qtText(reason));
@@ -376,13 +369,13 @@ void frmWinKey::cwSpeedChanged(const std::string& speedText) {
 // --- Buttons ---
 
 void frmWinKey::appendAndFeed(const std::string& text) {
-    state_.cw.CWBuffer += text;
+    session_.append(text);
     WKTransmit();  // a running feed picks the text up
 }
 
 void frmWinKey::cmdStop_Click() {
     keyer_.wk_clearbuf();
-    state_.cw.CWBuffer.clear();
+    session_.stop();
     cmdDone.setFocus();
 }
 

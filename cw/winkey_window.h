@@ -19,6 +19,7 @@
 #include <string>
 
 #include "cw/winkey_settings_file.h"
+#include "cw/keying_session.h"
 #include "platform/services.h"
 #include "platform/winkeyer.h"
 #include "state/app_state.h"
@@ -35,19 +36,20 @@ struct WinKeyLink {
     std::function<std::string()> cwSpeed;                             // the CW window's speed field
     std::function<void()> closeCwSerialPort;                          // the keyer may be on that port
     std::function<void(const std::string&, bool alarm)> showMessage;  // the main window's message line
-    std::function<void()> feedEnded;                                  // the buffer has gone to the keyer
 };
 
 class frmWinKey final : public QDialog {
     Q_OBJECT
 
 public:
-    frmWinKey(AppState& state, Services& services, WinKeyer& keyer, WinKeyLink link, QWidget* parent);
+    frmWinKey(AppState& state, Services& services, WinKeyer& keyer, KeyingSession& session, WinKeyLink link,
+              QWidget* parent);
     // Releases the keyer.
     ~frmWinKey() override;
 
-    // Feeds CWBuffer to the keyer, opening it first when it is closed; empties the buffer when
-    // it cannot be opened. Returns at once: the feed timer hands over the characters.
+    // Feeds what waits in the keying session to the keyer, opening it first when it is closed;
+    // drops it when the keyer cannot be opened. Returns at once: the feed timer hands over the
+    // characters, each as the keyer's own codes for what the engine would key.
     void WKTransmit();
     void cmdOpenWinkey_Click();
     // Sends every setting: speed, weight, lead-in and tail, ratio, pin configuration, mode.
@@ -138,7 +140,7 @@ private:
     std::optional<int> leaveField(QLineEdit& field, const WinKeyFieldRule& rule);
     void Text1_KeyPress(int& keyAscii);
 
-    // Appends to CWBuffer and feeds unless a feed already runs.
+    // Appends to what waits and feeds unless a feed already runs.
     void appendAndFeed(const std::string& text);
     void feedOneCharacter();
     void endFeed();
@@ -151,6 +153,7 @@ private:
     AppState& state_;
     Services& services_;
     WinKeyer& keyer_;
+    KeyingSession& session_;
     WinKeyLink link_;
     DesignedForm form_;
     KeyPressFilter* keys_;

@@ -246,15 +246,12 @@ void Form1::mnuExit_Click() { endAtOnce(0); }
 
 void Form1::endAtOnce(int exitCode) {
     endingAtOnce_ = true;
-    state_.cw.CWBuffer.clear();  // a message being keyed ends with the character on the air
+    if (windowKeying_) windowKeying_->session.abandon();  // the key line is released at once
     endProgram(exitCode);
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
-    if (!Form_QueryUnload()) {
-        event->ignore();
-        return;
-    }
+    Form_QueryUnload();
     if (!endingAtOnce_)
         if (auto copied = Backup(state_.logbook, state_.folders, services_.files, services_.clock); !copied)
             services_.ui.messageBox(

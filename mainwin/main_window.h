@@ -11,6 +11,7 @@
 
 #include "core/country_display.h"
 #include "cw/keying_devices.h"
+#include "cw/window_keying.h"
 #include "mainwin/entry_rules.h"
 #include "platform/services.h"
 #include "spots/spot_devices.h"
@@ -164,8 +165,8 @@ public:
     // state, then its character. Setting the code to 0 swallows the key.
     void Form_KeyDown(int& keyCode, int shift);
     void Form_KeyPress(int& keyAscii);
-    // The keying part of closing: false refuses the close while a message is being keyed.
-    bool Form_QueryUnload();
+    // The keying part of closing: a message being keyed ends at once, the key line released.
+    void Form_QueryUnload();
     void mnuCW_Click();
     // Hands a key press to Form_KeyDown and Form_KeyPress; true when they swallowed it.
     bool routeKeyToHandlers(QKeyEvent& key);
@@ -179,6 +180,8 @@ private:
     void toggleKeyboardCw();
 
     KeyingDevices keying_;
+    // The keying session outlives the CW window, which only shows and edits it.
+    std::unique_ptr<WindowKeying> windowKeying_;
     std::unique_ptr<CWFrm> cwFrm_;
     std::unique_ptr<frmCWStrings> cwStrings_;
     std::unique_ptr<EventHook> cwKeys_;

@@ -27,7 +27,8 @@ MainWindowLink Form1::cwLink() {
 }
 
 void Form1::LoadCWSettings() {
-    cwFrm_ = std::make_unique<CWFrm>(state_, services_, keying_, cwLink(), this);
+    windowKeying_ = std::make_unique<WindowKeying>(keying_.ports, keying_.clock);
+    cwFrm_ = std::make_unique<CWFrm>(state_, services_, keying_, *windowKeying_, cwLink(), this);
     // A missing or damaged file leaves what it could not give at the window's own values.
     CwSettings settings;
     std::string unread;
@@ -117,11 +118,11 @@ void Form1::Form_KeyPress(int& keyAscii) {
     const auto keyerBusy = [winKey] { return winKey != nullptr && winKey->keyerOpen() && winKey->readStatus() > 0; };
     if (keyAscii == kEscape) {
         // While sending, the message stops after the character being keyed and the entry stays;
-        // a busy keyer drops what it holds at once.
+        // a second Esc cuts that character short; a busy keyer drops what it holds at once.
         const bool busy = keyerBusy();
         if (busy) winKey->clearKeyerBuffer();
-        if (busy || cw.CWSending)
-            cw.CWBuffer.clear();
+        if (busy || cwFrm_->sending())
+            cwFrm_->stop();
         else
             cmdClear_Click();
         keyAscii = kNoKey;
@@ -131,22 +132,19 @@ void Form1::Form_KeyPress(int& keyAscii) {
     // Typed characters are keyed and never reach the fields; Backspace takes back the last one
     // not yet keyed.
     if (keyAscii == kBackspace) {
-        if (cw.CWSending && !cw.CWBuffer.empty())
-            cw.CWBuffer.pop_back();
-        else if (keyerBusy())
-            winKey->keyerBackspace();
+        if (!cwFrm_->takeBackLast() && keyerBusy()) winKey->keyerBackspace();
         keyAscii = kNoKey;
         return;
     }
     Capital(keyAscii);
-    cw.CWBuffer += static_cast<char>(keyAscii);
+    const char typed = static_cast<char>(keyAscii);
     keyAscii = kNoKey;
-    if (!cw.CWSending) cwFrm_->LoopThroughCWBuffer();
+    cwFrm_->append(std::string_view(&typed, 1));
 }
 
-bool Form1::Form_QueryUnload() {
-    state_.cw.CWBuffer.clear();
-    return !state_.cw.CWSending;
+// Closing ends a message at once, the key line released.
+void Form1::Form_QueryUnload() {
+    if (windowKeying_) windowKeying_->session.abandon();
 }
 
 void Form1::mnuCW_Click() {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 
 #include "tests/fakes/fake_settings_store.h"
@@ -71,7 +72,7 @@ protected:
     int run(const std::vector<std::string>& words) {
         const KeyRequest request = parseKeyArguments(words);
         EXPECT_EQ(request.error, "");
-        return runKey(request, ports, clock, errors);
+        return runKey(request, ports, clock, terminated, errors);
     }
     // (time, level) of the writes to one line, the open's included.
     std::vector<std::pair<std::int64_t, int>> writes(Kind kind) const {
@@ -83,6 +84,7 @@ protected:
     testing::VirtualElementClock clock;
     testing::RecordingKeyPorts ports{clock};
     std::ostringstream errors;
+    std::function<int()> terminated = [] { return 0; };
 };
 
 TEST_F(KeyCommand, KeysTheTextOnTheChosenLineAfterBothWereCleared) {
@@ -126,6 +128,22 @@ TEST_F(KeyCommand, LineThatFailsMidMessageStopsTheMessage) {
     EXPECT_EQ(run({"--port-device", "/dev/ttyUSB0", "--wpm", "20", "ETE"}), 1);
     EXPECT_EQ(errors.str(), "topband key: Input/output error\n");
     EXPECT_EQ(writes(Kind::Dtr).size(), 3u);  // the clear at the open, E down and up
+}
+
+TEST_F(KeyCommand, ATerminationSignalReleasesTheLineAtOnceAndEndsWithItsStatus) {
+    clock.holdWaitsLongerThanNs = 0;  // the first dash stays down until something happens
+    terminated = [this] { return clock.holding() ? 15 : 0; };
+    EXPECT_EQ(run({"--port-device", "/dev/ttyUSB0", "--wpm", "5", "TTT"}), 128 + 15);
+    const auto dtr = writes(Kind::Dtr);
+    ASSERT_EQ(dtr.size(), 3u) << "cleared at the open, the dash down, and up again";
+    EXPECT_EQ(dtr.back(), std::make_pair(std::int64_t{0}, 0)) << "no time passed: the dash was cut";
+    EXPECT_EQ(ports.events().back().kind, Kind::Closed);
+}
+
+TEST_F(KeyCommand, SaysOnceWhenRealTimePriorityIsRefused) {
+    clock.realTimeGranted = false;
+    EXPECT_EQ(run({"--port-device", "/dev/ttyUSB0", "--wpm", "20", "EE"}), 0);
+    EXPECT_EQ(errors.str(), "topband key: " + realTimeRefusedNotice() + "\n");
 }
 
 TEST(ListPorts, PrintsTheDevicesThenWhatEachPortNumberKeys) {

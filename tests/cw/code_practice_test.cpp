@@ -171,9 +171,8 @@ public:
 
 class PracticeSending : public ::testing::Test {
 protected:
-    CwState cw;
-    InstantKeying keying{cw};
-    PracticeSender sender{cw, keying};
+    InstantKeying keying;
+    PracticeSender sender{keying};
     ScriptedWindow window;
 };
 
@@ -183,18 +182,20 @@ TEST_F(PracticeSending, SendsTheWholeTextOneCharacterAtATime) {
     EXPECT_EQ(keying.keyed, "CQ TEST");
     EXPECT_EQ(window.sent, "CQ TEST");
     EXPECT_EQ(window.positions, (std::vector<std::size_t>{1, 2, 3, 4, 5, 6, 7}));
-    EXPECT_TRUE(cw.CWBuffer.empty());
+    EXPECT_TRUE(keying.waiting.empty());
     EXPECT_FALSE(sender.sending());
 }
 
 TEST_F(PracticeSending, StopEndsAfterTheCharacterBeingKeyed) {
     window.text = "ABCDEF";
-    cw.CWBuffer = "leftover";
-    keying.onKeying(3, [this] { sender.stop(); });
+    keying.onKeying(3, [this] {
+        keying.waiting = "D";  // handed over one ahead
+        sender.stop();
+    });
     EXPECT_TRUE(sender.send(window));
     EXPECT_EQ(keying.keyed, "ABC");
     EXPECT_EQ(window.sent, "ABC");
-    EXPECT_TRUE(cw.CWBuffer.empty());
+    EXPECT_TRUE(keying.waiting.empty()) << "what waits is dropped";
 
     window.sent.clear();
     keying.keyed.clear();
@@ -243,10 +244,10 @@ TEST_F(PracticeSending, RefusedWhileAnotherSendingRuns) {
     // Send pressed while typed text is being drained: the typed text is keyed, not overwritten.
     keying.keyed.clear();
     keying.whileKeying = nullptr;
-    cw.CWSending = true;
-    cw.CWBuffer = "TYPED";
+    keying.busy = true;
+    keying.waiting = "TYPED";
     EXPECT_FALSE(sender.send(window));
-    EXPECT_EQ(cw.CWBuffer, "TYPED");
+    EXPECT_EQ(keying.waiting, "TYPED");
     EXPECT_TRUE(keying.keyed.empty());
 }
 

@@ -36,13 +36,12 @@ void press(QPushButton& button) {
 
 class CodePracticeWindow : public ::testing::Test {
 protected:
-    CwState cw;
-    InstantKeying keying{cw};
+    InstantKeying keying;
     FakeServices fake;
     std::unique_ptr<frmCodePractice> window;
 
     frmCodePractice& open() {
-        window = std::make_unique<frmCodePractice>(cw, keying, fake.services);
+        window = std::make_unique<frmCodePractice>(keying, fake.services);
         window->show();
         window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -157,8 +156,8 @@ TEST_F(CodePracticeWindow, SendWithoutAKeyingInterfaceRunsThroughTheWholeText) {
     EXPECT_EQ(plainText(w.Text2), "CQ DE W1AW");
     EXPECT_TRUE(w.Text1.hasFocus());
     EXPECT_EQ(w.Text1.textCursor().position(), 10);
-    EXPECT_TRUE(cw.CWBuffer.empty());
-    EXPECT_FALSE(cw.CWSending);
+    EXPECT_TRUE(keying.waiting.empty());
+    EXPECT_FALSE(keying.sending());
 }
 
 TEST_F(CodePracticeWindow, StopEndsSendingAfterTheCharacterBeingKeyedAndTextSentKeepsIt) {
@@ -175,7 +174,7 @@ TEST_F(CodePracticeWindow, StopEndsSendingAfterTheCharacterBeingKeyedAndTextSent
         EXPECT_EQ(keying.keyed, "ABC") << how;
         EXPECT_EQ(plainText(w.Text2), "ABC") << how;
         EXPECT_EQ(plainText(w.Text1), "ABCDEF") << how;
-        EXPECT_TRUE(cw.CWBuffer.empty()) << how;
+        EXPECT_TRUE(keying.waiting.empty()) << how;
         EXPECT_TRUE(w.isVisible()) << how << " stops, it does not close";
     }
 }
@@ -186,17 +185,16 @@ TEST_F(CodePracticeWindow, EscWithNothingBeingSentCloses) {
     EXPECT_FALSE(w.isVisible());
 }
 
-TEST_F(CodePracticeWindow, ClosingWhileACharacterIsKeyedIsRefusedOnce) {
+TEST_F(CodePracticeWindow, ClosingWhileACharacterIsKeyedEndsTheSendingAndCloses) {
     frmCodePractice& w = open();
     typeTextToSend(w, "ABCDEF");
-    bool closed = true;
+    bool closed = false;
     keying.onKeying(2, [&w, &closed] { closed = w.close(); });
     press(w.Command3);
-    EXPECT_FALSE(closed);
-    EXPECT_EQ(keying.keyed, "AB") << "the close still ends the sending";
-    EXPECT_TRUE(w.isVisible());
-    EXPECT_TRUE(w.close()) << "the next close, once the character is done";
-    EXPECT_TRUE(cw.CWBuffer.empty());
+    EXPECT_TRUE(closed) << "the keying session finishes the character without the window";
+    EXPECT_EQ(keying.keyed, "AB");
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(keying.waiting.empty());
 }
 
 struct EditCase {
@@ -241,24 +239,24 @@ TEST_F(CodePracticeWindow, KeyboardBoxKeysEachKeyAndStaysEmpty) {
     EXPECT_EQ(plainText(w.Text2), "C ");
     EXPECT_TRUE(w.Text5.text().isEmpty());
 
-    // While a drain runs, typed keys wait in the buffer for it; Backspace takes back the last.
-    cw.CWSending = true;
+    // While the keying is busy, typed keys wait for it; Backspace takes back the last.
+    keying.busy = true;
     keying.keyed.clear();
     QTest::keyClicks(&w.Text5, QStringLiteral("ab"));
     QTest::keyClick(&w.Text5, Qt::Key_Backspace);
-    EXPECT_EQ(cw.CWBuffer, "A");
+    EXPECT_EQ(keying.waiting, "A");
     EXPECT_TRUE(keying.keyed.empty());
     EXPECT_EQ(plainText(w.Text2), "C A");
 
     // A held key cannot queue without end.
-    cw.CWBuffer = std::string(kMaxKeyboardTypeAhead, 'E');
+    keying.waiting = std::string(kMaxKeyboardTypeAhead, 'E');
     QTest::keyClick(&w.Text5, Qt::Key_X);
-    EXPECT_EQ(cw.CWBuffer.size(), kMaxKeyboardTypeAhead);
+    EXPECT_EQ(keying.waiting.size(), kMaxKeyboardTypeAhead);
     EXPECT_EQ(plainText(w.Text2), "C A");
     EXPECT_EQ(fake.ui.beeps, 1);
 
     QTest::keyClick(&w.Text5, Qt::Key_Escape);
-    EXPECT_TRUE(cw.CWBuffer.empty()) << "Esc in the box stops the sending";
+    EXPECT_TRUE(keying.waiting.empty()) << "Esc in the box stops the sending";
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(w.Text5.text().isEmpty());
 }
@@ -352,20 +350,19 @@ TEST_F(CodePracticeWindow, FasterAndSlowerChangeTheCwWindowsSpeedAndShowIt) {
 }
 
 TEST(CodePracticeModal, OpensModallyAndLeavesNothingToKeyOnceClosed) {
-    CwState cw;
-    InstantKeying keying{cw};
+    InstantKeying keying;
     FakeServices fake;
     QString title;
     testing::whenModalOpens([&](QWidget& modal) {
         title = modal.windowTitle();
-        cw.CWSending = true;  // typed text still being drained
+        keying.busy = true;  // typed text still being keyed
         QTest::keyClicks(&static_cast<frmCodePractice&>(modal).Text5, QStringLiteral("73"));
-        cw.CWSending = false;
+        keying.busy = false;
         modal.close();
     });
-    showCodePractice(nullptr, cw, keying, fake.services);
+    showCodePractice(nullptr, keying, fake.services);
     EXPECT_EQ(title, QStringLiteral("On the Air Code Practice"));
-    EXPECT_TRUE(cw.CWBuffer.empty());
+    EXPECT_TRUE(keying.waiting.empty());
     EXPECT_TRUE(keying.keyed.empty());
 }
 

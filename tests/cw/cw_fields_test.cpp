@@ -34,11 +34,14 @@ TEST(CwFields, LeavingAFieldLeavesANumberInIt) {
         {numberOrZero, "1:2", "0"},
         {numberOrZero, "-3", "-3"},
         {speedAfterEditing, "13", "13"},
-        {speedAfterEditing, "0", "1"},
-        {speedAfterEditing, "00", "1"},
-        {speedAfterEditing, "", "1"},
-        {speedAfterEditing, "2:0", "1"},
-        {speedAfterEditing, "1", "1"},
+        {speedAfterEditing, "0", "5"},
+        {speedAfterEditing, "00", "5"},
+        {speedAfterEditing, "", "5"},
+        {speedAfterEditing, "2:0", "5"},
+        {speedAfterEditing, "4", "5"},
+        {speedAfterEditing, "5", "5"},
+        {speedAfterEditing, "99", "99"},
+        {speedAfterEditing, "150", "99"},
         {wordSpaceWhileTyping, "-9", "-8"},
         {wordSpaceWhileTyping, "-", "-"},
         {wordSpaceWhileTyping, "-8", "-8"},
@@ -49,19 +52,20 @@ TEST(CwFields, LeavingAFieldLeavesANumberInIt) {
     for (const auto& c : cases) EXPECT_EQ(c.rule(c.typed), c.left) << c.typed;
 }
 
-TEST(CwFields, SpeedStepsStayWithinOneAndTheLargest) {
+TEST(CwFields, SpeedStaysWithinTheWinKeyersFiveToNinetyNine) {
     const struct {
         std::string speed;
         int step;
         std::optional<std::string> stepped;
     } cases[] = {
-        {"13", 1, "14"},   {"13", -1, "12"}, {"2", -1, "1"}, {"1", -1, "1"},
-        {"999", 1, "999"}, {"", 1, {}},      {"1:", -1, {}},
+        {"13", 1, "14"}, {"13", -1, "12"}, {"6", -1, "5"}, {"5", -1, "5"}, {"2", -1, "5"},
+        {"99", 1, "99"}, {"999", 1, "99"}, {"", 1, {}},    {"1:", -1, {}},
     };
     for (const auto& c : cases) EXPECT_EQ(steppedSpeed(c.speed, c.step), c.stepped) << c.speed << " " << c.step;
-    EXPECT_EQ(keyingWpm("0"), 1);
-    EXPECT_EQ(keyingWpm("x"), 1);
+    EXPECT_EQ(keyingWpm("0"), 5);
+    EXPECT_EQ(keyingWpm("x"), 5);
     EXPECT_EQ(keyingWpm("20"), 20);
+    EXPECT_EQ(keyingWpm("500"), 99);
 }
 
 TEST(CwFields, WordSpaceStepsAndUnits) {

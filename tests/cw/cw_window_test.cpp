@@ -38,8 +38,8 @@ protected:
                                     shown.push_back({text, alarm});
                                 },
                                 [this] { ++listsShown; }};
-            window_ =
-                std::make_unique<CWFrm>(state, fx.services, KeyingDevices{ports, clock, fx.winKeyer}, link, nullptr);
+            window_ = std::make_unique<CWFrm>(state, fx.services, KeyingDevices{ports, clock, fx.winKeyer}, keying,
+                                              link, nullptr);
         }
         return *window_;
     }
@@ -60,7 +60,15 @@ protected:
         window().Option1.click();
         window().Text10.setText(QString::fromLatin1(port));
     }
-    std::string keyed(Kind line = Kind::Rts) const { return testing::keyedText(recorded.events(), line, wpm()); }
+    // Lets the keying session finish what it was given, and handles what it told.
+    void settle() {
+        for (int wait = 0; wait < 5000 && !keying.session.waitUntilIdle(1); ++wait) QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+    std::string keyed(Kind line = Kind::Rts) {
+        settle();
+        return testing::keyedText(recorded.events(), line, wpm());
+    }
     double wpm() const { return window_ ? std::stod(window_->speedText()) : 13; }
     int countOf(Kind kind) const { return static_cast<int>(recorded.eventsOf(kind).size()); }
 
@@ -69,6 +77,7 @@ protected:
     testing::VirtualElementClock clock;
     testing::RecordingKeyPorts recorded{clock};
     testing::PausingKeyPorts ports{recorded};
+    WindowKeying keying{ports, clock};
     AppState state;
     int commits = 0;
     int listsShown = 0;
@@ -159,7 +168,7 @@ TEST_F(CwWindowTest, ShowsEveryControlAsDesigned) {
     for (const QWidget* loop :
          std::initializer_list<const QWidget*>{&w.txtLoop, &w.lblLoop, &w.cmdLoopFaster, &w.cmdLoopSlower})
         EXPECT_FALSE(loop->isEnabled());
-    EXPECT_FALSE(w.tmrRepeat.isActive());
+    EXPECT_FALSE(w.sending());
     for (const QLineEdit* message : {&w.Text1, &w.Text9, &w.Text12, &w.Text13}) EXPECT_TRUE(message->text().isEmpty());
 }
 
@@ -210,7 +219,7 @@ TEST_F(CwWindowTest, LeavingAFieldLeavesANumberInIt) {
         const char* typed;
         const char* left;
     } cases[] = {
-        {&CWFrm::Text11, "0", "1"},   {&CWFrm::Text11, "", "1"},      {&CWFrm::Text11, "25", "25"},
+        {&CWFrm::Text11, "0", "5"},   {&CWFrm::Text11, "", "5"},      {&CWFrm::Text11, "25", "25"},
         {&CWFrm::Text10, "", "0"},    {&CWFrm::Text10, "1:", "0"},    {&CWFrm::txtSpace, "-", "0"},
         {&CWFrm::txtSpace, "2", "2"}, {&CWFrm::txtCWLoop, "75", "0"}, {&CWFrm::txtCWLoop, "", "0"},
     };
@@ -231,7 +240,7 @@ TEST_F(CwWindowTest, LeavingAFieldLeavesANumberInIt) {
     w.txtCWLoop.clear();
     QTest::keyClicks(&w.txtCWLoop, QStringLiteral("4.5"));
     leave(w.txtCWLoop);
-    EXPECT_EQ(w.tmrRepeat.interval(), 4500);
+    EXPECT_EQ(textOf(w.txtCWLoop), "4.5");
 }
 
 TEST_F(CwWindowTest, ButtonsStepTheirFields) {
@@ -243,7 +252,7 @@ TEST_F(CwWindowTest, ButtonsStepTheirFields) {
         const char* after;
     } steps[] = {
         {&CWFrm::Command2, &CWFrm::Text11, "13", "14"},     {&CWFrm::Command3, &CWFrm::Text11, "13", "12"},
-        {&CWFrm::Command3, &CWFrm::Text11, "1", "1"},       {&CWFrm::Command2, &CWFrm::Text11, "999", "999"},
+        {&CWFrm::Command3, &CWFrm::Text11, "5", "5"},       {&CWFrm::Command2, &CWFrm::Text11, "99", "99"},
         {&CWFrm::Command5, &CWFrm::txtSpace, "0", "-1"},    {&CWFrm::Command5, &CWFrm::txtSpace, "-8", "-8"},
         {&CWFrm::Command6, &CWFrm::txtSpace, "-", "0"},     {&CWFrm::Command6, &CWFrm::txtSpace, "4", "5"},
         {&CWFrm::cmdLoopFaster, &CWFrm::txtLoop, "5", "4"}, {&CWFrm::cmdLoopSlower, &CWFrm::txtLoop, "900", "1000"},
@@ -286,7 +295,8 @@ TEST_F(CwWindowTest, ChoosingLoopCalibratesOnlyWhenThereIsNoLoopDelay) {
     // A clock that does not move leaves the loop uncalibrated.
     fx.settings.values = {{"UserCWSelection", "Loop"}};
     clock.loopIterationNs = 0;
-    CWFrm again(state, fx.services, {ports, clock, fx.winKeyer}, {}, nullptr);
+    WindowKeying otherKeying{ports, clock};
+    CWFrm again(state, fx.services, {ports, clock, fx.winKeyer}, otherKeying, {}, nullptr);
     EXPECT_EQ(textOf(again.txtLoop), "0");
     EXPECT_EQ(again.LoopOffset, 0);
 }
@@ -304,12 +314,12 @@ TEST_F(CwWindowTest, SettingsFromTheFileGoThroughTheFieldRules) {
     w.showSettings(file);
     EXPECT_EQ(textOf(w.Text9), "VVV DE W1XYZ");
     EXPECT_EQ(textOf(w.Text10), "0");
-    EXPECT_EQ(textOf(w.Text11), "1");
+    EXPECT_EQ(textOf(w.Text11), "5");
     EXPECT_EQ(textOf(w.txtSpace), "-8");
     EXPECT_TRUE(w.Option2.isChecked());
     EXPECT_EQ(state.cw.CWInterface, 2);
     EXPECT_FALSE(w.Check1.isChecked());
-    EXPECT_EQ(w.tmrRepeat.interval(), 5000);
+    EXPECT_EQ(textOf(w.txtCWLoop), "5");
     file.interface = 5;
     w.showSettings(file);
     EXPECT_TRUE(w.Option5.isChecked());
@@ -372,6 +382,7 @@ TEST_F(CwWindowTest, KeysTheMessageOnTheChosenLine) {
         const std::size_t before = recorded.events().size();
         (w.*i.option).click();
         w.Command4.click();
+        settle();
         const std::vector<KeyPortEvent> all = recorded.events();
         const std::vector<KeyPortEvent> events(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
         EXPECT_EQ(testing::keyedText(events, i.line, 13), "VVV DE K1ABC") << i.device;
@@ -383,8 +394,7 @@ TEST_F(CwWindowTest, KeysTheMessageOnTheChosenLine) {
         ASSERT_FALSE(writes.empty());
         EXPECT_FALSE(testing::keyDownEvent(writes.back()));
     }
-    EXPECT_TRUE(state.cw.CWBuffer.empty());
-    EXPECT_FALSE(state.cw.CWSending);
+    EXPECT_FALSE(w.sending());
 }
 
 TEST_F(CwWindowTest, SpeedAndWordSpaceTimeTheElements) {
@@ -401,13 +411,15 @@ TEST_F(CwWindowTest, SpeedAndWordSpaceTimeTheElements) {
     };
     CWFrm& w = window();
     keyOnRts();
-    ASSERT_TRUE(w.CWSetup());  // the port open before the first message, its lines low
+    w.CWSetup();  // the port open before the first message, its lines low
+    settle();
     w.Text9.setText(QStringLiteral("E E"));
     for (const auto& c : cases) {
         w.Text11.setText(QString::fromLatin1(c.speed));
         w.txtSpace.setText(QString::fromLatin1(c.wordSpace));
         const std::size_t before = recorded.eventsOf(Kind::Rts).size();
         w.Command4.click();
+        settle();
         // The level changes: down, up, down, up.
         std::vector<KeyPortEvent> e;
         bool down = false;
@@ -434,6 +446,7 @@ TEST_F(CwWindowTest, PortZeroKeysNothingButTakesTheTime) {
     EXPECT_EQ(fx.ui.beeps, 1);
     EXPECT_EQ(clock.nowNs(), 0);
     w.FKeyCW(kKeyF9);  // from the main window
+    settle();
     EXPECT_TRUE(recorded.events().empty());
     EXPECT_EQ(clock.nowNs(), 8 * 60'000'000);  // two E: 4 units each
 }
@@ -466,6 +479,7 @@ TEST_F(CwWindowTest, APortIsOpenedOnceAndAgainOnlyForAnotherDevice) {
         w.Text10.setFocus();
         w.Text10.setText(QString::fromLatin1(port));
         leave(w.Text10);
+        settle();
     }
     const std::vector<KeyPortEvent> events = recorded.events();
     std::vector<std::pair<Kind, std::string>> opensAndCloses;
@@ -495,13 +509,14 @@ TEST_F(CwWindowTest, APortThatCannotBeOpenedIsReportedOnceAndStopsTheMessage) {
         modal.close();
     });
     w.Command4.click();
+    settle();
     EXPECT_TRUE(shownModally);  // hidden, the window comes up so that the port can be put right
     ASSERT_EQ(fx.ui.messages.size(), 1u);
     EXPECT_EQ(fx.ui.messages[0].title, "Invalid port.");
     EXPECT_EQ(fx.ui.messages[0].text,
               "The port you have selected for CW keying is invalid.  Please select another or enter 0 for none.");
     EXPECT_EQ(fx.ui.beeps, 1);
-    EXPECT_TRUE(state.cw.CWBuffer.empty());
+    EXPECT_FALSE(w.sending());
     EXPECT_EQ(clock.nowNs(), 0);
     EXPECT_EQ(w.lblPortDevice.toolTip(), QStringLiteral("No such file or directory"));
 }
@@ -515,8 +530,7 @@ TEST_F(CwWindowTest, APortThatFailsMidMessageStopsItAndOpensAgainForTheNext) {
     w.Command4.click();
     EXPECT_EQ(keyed(), "T");
     EXPECT_EQ(fx.ui.beeps, 1);
-    EXPECT_TRUE(state.cw.CWBuffer.empty());
-    EXPECT_FALSE(state.cw.CWSending);
+    EXPECT_FALSE(w.sending());
     ASSERT_FALSE(shown.empty());
     EXPECT_TRUE(shown.back().second);  // on the alarm colour
     EXPECT_NE(shown.back().first.find("/dev/ttyS0: Input/output error"), std::string::npos) << shown.back().first;
@@ -524,30 +538,31 @@ TEST_F(CwWindowTest, APortThatFailsMidMessageStopsItAndOpensAgainForTheNext) {
 
     recorded.writesBeforeFailure = -1;
     w.Command4.click();
+    settle();
     EXPECT_EQ(countOf(Kind::Opened), 2);
     EXPECT_EQ(fx.ui.beeps, 1);
 }
 
-TEST_F(CwWindowTest, AFunctionKeyWhileSendingReplacesTheRestWithoutASecondDrain) {
+TEST_F(CwWindowTest, AFunctionKeyWhileSendingReplacesTheRestAtTheNextCharacter) {
     CWFrm& w = window();
     keyOnRts();
     w.Text9.setText(QStringLiteral("TEST"));
     w.Text3.setText(QStringLiteral("OK"));
     bool sendingThen = false;
-    std::string bufferAfter;
+    std::string waitingAfter;
     // At the first element of E.
     ports.pauseAtKeyDown(2, [&] {
-        sendingThen = state.cw.CWSending;
+        sendingThen = w.sending();
         w.FKeyCW(114);
-        bufferAfter = state.cw.CWBuffer;
+        waitingAfter = keying.session.waitingText();
         w.Command4.click();  // Test meanwhile: the F9 message replaces the rest once more
         w.FKeyCW(114);
     });
     w.Command4.click();
-    EXPECT_TRUE(sendingThen);
-    EXPECT_EQ(bufferAfter, "OK");
     EXPECT_EQ(keyed(), "TEOK");
-    EXPECT_FALSE(state.cw.CWSending);
+    EXPECT_TRUE(sendingThen);
+    EXPECT_EQ(waitingAfter, "OK");
+    EXPECT_FALSE(w.sending());
 }
 
 TEST_F(CwWindowTest, TheMainWindowShowsWhatIsStillToBeKeyed) {
@@ -555,16 +570,19 @@ TEST_F(CwWindowTest, TheMainWindowShowsWhatIsStillToBeKeyed) {
     keyOnRts();
     w.Text9.setText(QStringLiteral("ABC"));
     w.Command4.click();
+    settle();
     std::vector<std::string> texts;
     for (const auto& [text, alarm] : shown) texts.push_back(text);
     EXPECT_EQ(texts, (std::vector<std::string>{"BC", "C", "", ""}));
     shown.clear();
     state.cw.KeyboardCW = true;
     w.Command4.click();
+    settle();
     EXPECT_EQ(shown.back().first, "Keyboard CW Mode is on.  Press F12 to exit.");
     shown.clear();
     w.Check1.setChecked(false);
     w.Command4.click();
+    settle();
     EXPECT_TRUE(shown.empty());
 }
 
@@ -573,10 +591,11 @@ TEST_F(CwWindowTest, AnExclamationMarkCommitsWhenThereIsACall) {
     keyOnRts();
     w.Text9.setText(QStringLiteral("TU !"));
     w.Command4.click();
-    EXPECT_EQ(commits, 1);
     EXPECT_EQ(keyed(), "TU");
+    EXPECT_EQ(commits, 1);
     state.entry.MacroCall.clear();
     w.Command4.click();
+    settle();
     EXPECT_EQ(commits, 1);
 }
 
@@ -585,11 +604,11 @@ TEST_F(CwWindowTest, NoInterfaceKeysNothingAndWinKeyKeysNoLine) {
     w.Text9.setText(QStringLiteral("TEST"));
     w.Text10.setText(QStringLiteral("1"));
     w.Command4.click();
-    EXPECT_TRUE(state.cw.CWBuffer.empty());
+    EXPECT_FALSE(w.sending());
     w.Option5.click();
     w.Command4.click();
-    for (int wait = 0; wait < 1000 && !state.cw.CWBuffer.empty(); ++wait) QTest::qWait(1);
-    EXPECT_TRUE(state.cw.CWBuffer.empty());
+    for (int wait = 0; wait < 1000 && w.sending(); ++wait) QTest::qWait(1);
+    EXPECT_FALSE(w.sending());
     EXPECT_TRUE(recorded.events().empty());
     EXPECT_EQ(clock.nowNs(), 0);
     EXPECT_EQ(fx.winKeyer.held, "TEST");
@@ -600,12 +619,13 @@ TEST_F(CwWindowTest, CodePracticeOpensModallyAndLeavesNothingToKey) {
     bool practice = false;
     testing::whenModalOpens([&](QWidget& modal) {
         practice = dynamic_cast<frmCodePractice*>(&modal) != nullptr;
-        state.cw.CWBuffer = "LEFT OVER";
+        keying.session.useInterface({CwInterfaceKind::WinKey, {}, 0});  // nothing takes what waits
+        keying.session.append("LEFT OVER");
         modal.close();
     });
     w.Command7.click();
     EXPECT_TRUE(practice);
-    EXPECT_TRUE(state.cw.CWBuffer.empty());
+    EXPECT_TRUE(keying.session.waitingText().empty());
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
+#include <atomic>
 #include <memory>
 #include <ostream>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -16,6 +18,12 @@
 
 namespace topband {
 namespace {
+
+// Keys one character from the clock's time, as the keying thread does after a pause.
+IoResult keyNow(std::string_view bits, const KeyTiming& timing, KeyLine* line, ElementClock& clock) {
+    const std::atomic<bool> never{false};
+    return keyCharacter(bits, timing, line, clock, clock.nowNs(), never).result;
+}
 
 using testing::KeyPortEvent;
 using testing::quoted;
@@ -118,11 +126,12 @@ INSTANTIATE_TEST_SUITE_P(Units, WordSpace,
                                            WordSpaceCase{kMaxWordSpace, 8 + kMaxWordSpace},
                                            WordSpaceCase{std::numeric_limits<int>::max(), 8 + kMaxWordSpace}));
 
-TEST(UnitLength, IsTwelveHundredMillisecondsOverTheSpeedAndNeverSlowerThanOneWpm) {
+TEST(UnitLength, IsTwelveHundredMillisecondsOverTheSpeedWithinFiveAndNinetyNineWpm) {
     EXPECT_EQ(unitNanoseconds(20), 60 * kMs);
     EXPECT_EQ(unitNanoseconds(13), 92'307'692);
     EXPECT_EQ(unitNanoseconds(40), 30 * kMs);
-    for (const double unusable : {0.0, -5.0, 0.5, std::nan("")}) EXPECT_EQ(unitNanoseconds(unusable), 1200 * kMs);
+    for (const double unusable : {0.0, -5.0, 0.5, 4.9, std::nan("")}) EXPECT_EQ(unitNanoseconds(unusable), 240 * kMs);
+    for (const double tooFast : {100.0, 480.0, 1e9}) EXPECT_EQ(unitNanoseconds(tooFast), unitNanoseconds(99));
 }
 
 // A keying line on a recording port, the virtual clock started well after the port opened.
@@ -161,7 +170,7 @@ protected:
 };
 
 TEST_F(Keying, EAtTwentyWpmIsSixtyMillisecondsDownAndOneEightyUp) {
-    ASSERT_TRUE(keyCharacter(elementBits('E', 0), {20, WaitMethod::Timer, 0}, &dtr, clock));
+    ASSERT_TRUE(keyNow(elementBits('E', 0), {20, WaitMethod::Timer, 0}, &dtr, clock));
     const std::vector<std::pair<std::int64_t, int>> expected = {{0, 1}, {60 * kMs, 0}};
     EXPECT_EQ(edges(), expected);
     EXPECT_EQ(elapsed(), 240 * kMs);
@@ -171,7 +180,7 @@ TEST_F(Keying, EveryCharacterKeysItsBitsOnUnitBoundariesAndEndsUp) {
     const std::int64_t unit = unitNanoseconds(13);
     std::int64_t characterStart = 0;
     for (const MorseCase& c : kMorseTable) {
-        ASSERT_TRUE(keyCharacter(c.bits, {13, WaitMethod::Timer, 0}, &dtr, clock));
+        ASSERT_TRUE(keyNow(c.bits, {13, WaitMethod::Timer, 0}, &dtr, clock));
         EXPECT_EQ(elapsed() - characterStart, static_cast<std::int64_t>(c.bits.size()) * unit) << c.character;
         characterStart = elapsed();
     }
@@ -184,24 +193,24 @@ TEST_F(Keying, EveryCharacterKeysItsBitsOnUnitBoundariesAndEndsUp) {
 }
 
 TEST_F(Keying, SpaceAfterALetterLeavesElevenUnitsBetweenWords) {
-    for (const char c : std::string("E E")) ASSERT_TRUE(keyCharacter(elementBits(c, 0), {20}, &dtr, clock));
+    for (const char c : std::string("E E")) ASSERT_TRUE(keyNow(elementBits(c, 0), {20}, &dtr, clock));
     const std::vector<std::pair<std::int64_t, int>> expected = {
         {0, 1}, {60 * kMs, 0}, {240 * kMs, 0}, {(4 + 8) * 60 * kMs, 1}, {(4 + 8 + 1) * 60 * kMs, 0}};
     EXPECT_EQ(edges(), expected);
 }
 
-TEST_F(Keying, UnusableSpeedKeysAtOneWpmAndEndsUp) {
+TEST_F(Keying, UnusableSpeedKeysAtFiveWpmAndEndsUp) {
     for (const double wpm : {0.0, -13.0, std::nan("")}) {
         const std::int64_t before = elapsed();
-        ASSERT_TRUE(keyCharacter("1110", {wpm, WaitMethod::Timer, 0}, &dtr, clock));
-        EXPECT_EQ(elapsed() - before, 4 * 1200 * kMs) << wpm;
-        EXPECT_EQ(edges().back(), std::make_pair(before + 3 * 1200 * kMs, 0)) << wpm;
+        ASSERT_TRUE(keyNow("1110", {wpm, WaitMethod::Timer, 0}, &dtr, clock));
+        EXPECT_EQ(elapsed() - before, 4 * 240 * kMs) << wpm;
+        EXPECT_EQ(edges().back(), std::make_pair(before + 3 * 240 * kMs, 0)) << wpm;
     }
 }
 
 TEST_F(Keying, BitsEndingDownAreReleasedAtTheirEnd) {
-    ASSERT_TRUE(keyCharacter("0110", {20}, &dtr, clock));
-    ASSERT_TRUE(keyCharacter("11", {20}, &dtr, clock));
+    ASSERT_TRUE(keyNow("0110", {20}, &dtr, clock));
+    ASSERT_TRUE(keyNow("11", {20}, &dtr, clock));
     const std::vector<std::pair<std::int64_t, int>> expected = {
         {0, 0}, {60 * kMs, 1}, {180 * kMs, 0}, {240 * kMs, 1}, {360 * kMs, 0}};
     EXPECT_EQ(edges(), expected);
@@ -211,9 +220,11 @@ TEST_F(Keying, BitsEndingDownAreReleasedAtTheirEnd) {
 class StallingClock : public VirtualElementClock {
 public:
     StallingClock(std::size_t stalledWait, std::int64_t stallNs) : stalledWait_(stalledWait), stallNs_(stallNs) {}
-    void waitUntil(std::int64_t deadlineNs, WaitMethod method, double loopCount) override {
-        VirtualElementClock::waitUntil(deadlineNs, method, loopCount);
+    bool waitUntil(std::int64_t deadlineNs, WaitMethod method, double loopCount,
+                   const std::atomic<bool>& cancel) override {
+        const bool waited = VirtualElementClock::waitUntil(deadlineNs, method, loopCount, cancel);
         if (waitsSeen_++ == stalledWait_) advance(stallNs_);
+        return waited;
     }
 
 private:
@@ -237,7 +248,7 @@ TEST_P(HeldUpKeying, SmallDelayIsMadeUpAndALongOneShiftsTheRest) {
     std::string error;
     const auto port = ports.openSerial("/dev/ttyUSB0", error);
     SerialKeyLine dtr(*port, SerialLine::Dtr);
-    ASSERT_TRUE(keyCharacter(elementBits('A', 0), {20}, &dtr, clock));
+    ASSERT_TRUE(keyNow(elementBits('A', 0), {20}, &dtr, clock));
     std::vector<std::int64_t> edgesMs;
     for (const KeyPortEvent& e : ports.eventsOf(KeyPortEvent::Kind::Dtr))
         if (e.value == 1 || !edgesMs.empty()) edgesMs.push_back(e.atNs / kMs);
@@ -253,13 +264,13 @@ INSTANTIATE_TEST_SUITE_P(
                       ));
 
 TEST_F(Keying, NoLineTakesTheFullTimeAndWritesNothing) {
-    ASSERT_TRUE(keyCharacter(elementBits('0', 0), {20}, nullptr, clock));
+    ASSERT_TRUE(keyNow(elementBits('0', 0), {20}, nullptr, clock));
     EXPECT_EQ(elapsed(), 22 * 60 * kMs);
     EXPECT_TRUE(edges().empty());
 }
 
 TEST_F(Keying, EmptyBitsTakeNoTime) {
-    ASSERT_TRUE(keyCharacter(elementBits('%', 0), {20}, &dtr, clock));
+    ASSERT_TRUE(keyNow(elementBits('%', 0), {20}, &dtr, clock));
     EXPECT_EQ(elapsed(), 0);
     EXPECT_TRUE(edges().empty());
 }
@@ -267,7 +278,7 @@ TEST_F(Keying, EmptyBitsTakeNoTime) {
 TEST_F(Keying, FailedWriteStopsTheCharacterAndReleasesTheLine) {
     ports.writesBeforeFailure = 1;  // "A": the key goes down, then the first key-up fails
     ports.failingWrites = 1;
-    const IoResult result = keyCharacter(elementBits('A', 0), {20}, &dtr, clock);
+    const IoResult result = keyNow(elementBits('A', 0), {20}, &dtr, clock);
     EXPECT_FALSE(result);
     EXPECT_EQ(result.error, "Input/output error");
     const std::vector<std::pair<std::int64_t, int>> expected = {{0, 1}, {60 * kMs, 0}};
@@ -278,7 +289,7 @@ TEST_F(Keying, FailedWriteStopsTheCharacterAndReleasesTheLine) {
 TEST_F(Keying, LineThatStaysBrokenReportsTheFirstFailure) {
     ports.writesBeforeFailure = 0;
     ports.writeError = "No such device";
-    const IoResult result = keyCharacter(elementBits('T', 0), {20}, &dtr, clock);
+    const IoResult result = keyNow(elementBits('T', 0), {20}, &dtr, clock);
     EXPECT_EQ(result.error, "No such device");
     EXPECT_TRUE(edges().empty());
     EXPECT_EQ(elapsed(), 0);
@@ -288,7 +299,7 @@ TEST_F(Keying, ParallelPortWritesThreeDownAndTwoUp) {
     std::string error;
     const std::unique_ptr<ParallelKeyPort> parallel = ports.openParallel(888, error);
     ParallelKeyLine key(*parallel);
-    ASSERT_TRUE(keyCharacter(elementBits('E', 0), {20}, &key, clock));
+    ASSERT_TRUE(keyNow(elementBits('E', 0), {20}, &key, clock));
     const auto control = ports.eventsOf(KeyPortEvent::Kind::Control);
     ASSERT_EQ(control.size(), 2u);
     EXPECT_EQ(control[0].value, 3);
@@ -306,7 +317,7 @@ class SleepUnit : public ::testing::TestWithParam<SleepUnitCase> {};
 
 TEST_P(SleepUnit, IsWholeMillisecondsWithHalvesToEven) {
     VirtualElementClock clock;
-    ASSERT_TRUE(keyCharacter("10", {GetParam().wpm, WaitMethod::Sleep, 0}, nullptr, clock));
+    ASSERT_TRUE(keyNow("10", {GetParam().wpm, WaitMethod::Sleep, 0}, nullptr, clock));
     ASSERT_EQ(clock.waits().size(), 2u);
     EXPECT_EQ(clock.waits()[0].deadlineNs, GetParam().unitMs * kMs);
     EXPECT_EQ(clock.waits()[1].deadlineNs, 2 * GetParam().unitMs * kMs);
@@ -314,13 +325,13 @@ TEST_P(SleepUnit, IsWholeMillisecondsWithHalvesToEven) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, SleepUnit,
-                         ::testing::Values(SleepUnitCase{13, 92}, SleepUnitCase{20, 60}, SleepUnitCase{480, 2},
-                                           SleepUnitCase{160, 8}, SleepUnitCase{0, 1200}));
+                         ::testing::Values(SleepUnitCase{13, 92}, SleepUnitCase{20, 60}, SleepUnitCase{96, 12},
+                                           SleepUnitCase{32, 38}, SleepUnitCase{480, 12}, SleepUnitCase{0, 240}));
 
 TEST(LoopWait, CountsTheOffsetScaledToTheSpeedForEveryUnit) {
     for (const double wpm : {20.0, 10.0, 40.0}) {
         VirtualElementClock clock;
-        ASSERT_TRUE(keyCharacter("1000", {wpm, WaitMethod::Loop, 1'000'000}, nullptr, clock));
+        ASSERT_TRUE(keyNow("1000", {wpm, WaitMethod::Loop, 1'000'000}, nullptr, clock));
         ASSERT_EQ(clock.waits().size(), 4u);
         for (const VirtualElementClock::Wait& w : clock.waits()) {
             EXPECT_EQ(w.method, WaitMethod::Loop);
@@ -332,7 +343,7 @@ TEST(LoopWait, CountsTheOffsetScaledToTheSpeedForEveryUnit) {
 TEST(LoopWait, UncalibratedLoopTimesByTheClockInsteadOfRunningFlatOut) {
     for (const double offset : {0.0, -5.0, std::nan("")}) {
         VirtualElementClock clock;
-        ASSERT_TRUE(keyCharacter("10", {20, WaitMethod::Loop, offset}, nullptr, clock));
+        ASSERT_TRUE(keyNow("10", {20, WaitMethod::Loop, offset}, nullptr, clock));
         ASSERT_EQ(clock.waits().size(), 2u);
         EXPECT_EQ(clock.waits()[1].method, WaitMethod::Timer);
         EXPECT_EQ(clock.nowNs(), 120 * kMs) << offset;
@@ -341,7 +352,7 @@ TEST(LoopWait, UncalibratedLoopTimesByTheClockInsteadOfRunningFlatOut) {
 
 TEST(LoopWait, SlipOfTheLoopFieldIsCappedSoNoCharacterLastsForHours) {
     VirtualElementClock clock;
-    ASSERT_TRUE(keyCharacter("10", {20, WaitMethod::Loop, 1e300}, nullptr, clock));
+    ASSERT_TRUE(keyNow("10", {20, WaitMethod::Loop, 1e300}, nullptr, clock));
     EXPECT_DOUBLE_EQ(clock.waits()[0].loopCount, kMaxLoopOffset);
 }
 
@@ -354,7 +365,7 @@ TEST(LoopCalibration, CountsLoopsPerSixtyMillisecondsAndKeysTheUnitWithThem) {
     EXPECT_EQ(clock.waits()[0].loopCount, 5'000'000);
 
     const std::int64_t before = clock.nowNs();
-    ASSERT_TRUE(keyCharacter("1", {20, WaitMethod::Loop, offset}, nullptr, clock));
+    ASSERT_TRUE(keyNow("1", {20, WaitMethod::Loop, offset}, nullptr, clock));
     EXPECT_NEAR(static_cast<double>(clock.nowNs() - before), 60.0 * kMs, 10.0);
 }
 
@@ -363,48 +374,25 @@ TEST(LoopCalibration, ClockThatDoesNotMoveGivesNoCalibration) {
     EXPECT_EQ(calibrateLoop(clock), 0);
 }
 
-TEST_F(Keying, KeyerThreadKeysEachCharacterItIsHanded) {
-    Keyer keyer(clock);
-    EXPECT_TRUE(keyer.done());
-    for (const char c : std::string("EE")) {
-        keyer.start(elementBits(c, 0), {20}, &dtr);
-        EXPECT_TRUE(keyer.wait());
-        EXPECT_TRUE(keyer.done());
-    }
-    const std::vector<std::pair<std::int64_t, int>> expected = {{0, 1}, {60 * kMs, 0}, {240 * kMs, 1}, {300 * kMs, 0}};
+TEST_F(Keying, ACharacterStartsWhereTheLastEndedSoItsGapIsTimedLikeAnElement) {
+    const std::atomic<bool> never{false};
+    const KeyedCharacter first = keyCharacter(elementBits('E', 0), {20}, &dtr, clock, kStart, never);
+    EXPECT_EQ(first.endNs, kStart + 240 * kMs);
+    clock.advance(3 * kMs);  // the thread took the next character a little late
+    ASSERT_TRUE(keyCharacter(elementBits('E', 0), {20}, &dtr, clock, first.endNs, never).result);
+    const std::vector<std::pair<std::int64_t, int>> expected = {{0, 1}, {60 * kMs, 0}, {243 * kMs, 1}, {300 * kMs, 0}};
+    EXPECT_EQ(edges(), expected) << "the late edge is made up within the character";
+}
+
+TEST_F(Keying, AnAbandonedCharacterEndsAtOnceWithTheLineUp) {
+    clock.holdWaitsLongerThanNs = 0;
+    std::atomic<bool> abandon{false};
+    std::thread keying([&] { keyCharacter(elementBits('T', 0), {5}, &dtr, clock, clock.nowNs(), abandon); });
+    while (!clock.holding()) std::this_thread::yield();
+    abandon = true;
+    keying.join();
+    const std::vector<std::pair<std::int64_t, int>> expected = {{0, 1}, {0, 0}};
     EXPECT_EQ(edges(), expected);
-    EXPECT_EQ(elapsed(), 480 * kMs);
-}
-
-TEST_F(Keying, KeyerThreadReturnsTheFailureOfItsCharacter) {
-    Keyer keyer(clock);
-    ports.writesBeforeFailure = 0;
-    keyer.start(elementBits('E', 0), {20}, &dtr);
-    EXPECT_EQ(keyer.wait().error, "Input/output error");
-    ports.writesBeforeFailure = -1;
-    keyer.start(elementBits('E', 0), {20}, &dtr);
-    EXPECT_TRUE(keyer.wait());  // the next character starts afresh
-}
-
-TEST_F(Keying, KeyerTellsOnItsThreadWhenEachCharacterIsDone) {
-    std::vector<bool> doneWhenTold;  // written on the keying thread, read once it has ended
-    Keyer* told = nullptr;
-    auto keyer = std::make_unique<Keyer>(clock, [&] { doneWhenTold.push_back(told->done()); });
-    told = keyer.get();
-    for (const char c : std::string("ET")) {
-        keyer->start(elementBits(c, 0), {20}, &dtr);
-        keyer->wait();
-    }
-    keyer.reset();
-    EXPECT_EQ(doneWhenTold, (std::vector<bool>{true, true}));
-}
-
-TEST_F(Keying, KeyerHandedACharacterBeforeTheLastIsDoneKeysBoth) {
-    Keyer keyer(clock);
-    keyer.start(elementBits('T', 0), {20}, &dtr);
-    keyer.start(elementBits('T', 0), {20}, &dtr);
-    EXPECT_TRUE(keyer.wait());
-    EXPECT_EQ(edges().size(), 4u);
 }
 
 }  // namespace

@@ -37,14 +37,19 @@ protected:
                                     shown.push_back({text, alarm});
                                 },
                                 [] {}};
-            cw_ = std::make_unique<CWFrm>(state, fx.services, KeyingDevices{fx.keyPorts, fx.elementClock, *keyer}, link,
-                                          nullptr);
+            cw_ = std::make_unique<CWFrm>(state, fx.services, KeyingDevices{fx.keyPorts, fx.elementClock, *keyer},
+                                          windowKeying, link, nullptr);
             cw_->Text11.setText(QStringLiteral("30"));
             cw_->Option5.setChecked(true);
         }
         return *cw_;
     }
     frmWinKey& wk() { return cw().winKey(); }
+    // Text waiting in the keying session for the keyer's feed.
+    void waitingForTheKeyer(const std::string& text) {
+        cw();
+        windowKeying.session.append(text);
+    }
     // Lets the feed run until it ends (or a generous limit passes).
     void feedToTheEnd() {
         for (int tick = 0; tick < 60000 && wk().feeding(); ++tick) QTest::qWait(1);
@@ -67,6 +72,7 @@ protected:
     std::unique_ptr<WinKeyer> keyer = makeSerialWinKeyer();
     AppState state;
     std::vector<std::pair<std::string, bool>> shown;
+    WindowKeying windowKeying{fx.keyPorts, fx.elementClock};
 
 private:
     std::unique_ptr<CWFrm> cw_;  // before the keyer and the emulator go
@@ -102,7 +108,7 @@ TEST_F(FastWinKeyTest, ALongMessageHonoursTheKeyersXoffAndArrivesInOrder) {
     std::string message;
     for (int i = 0; message.size() < 200; ++i) message += "TEST " + std::to_string(i) + " ";
     message.resize(200);
-    state.cw.CWBuffer = message;
+    waitingForTheKeyer(message);
     wk().WKTransmit();
     feedToTheEnd();
     ASSERT_TRUE(emulator.waitUntil([&] { return emulator.keyed().size() >= message.size(); }));
@@ -113,11 +119,11 @@ TEST_F(FastWinKeyTest, ALongMessageHonoursTheKeyersXoffAndArrivesInOrder) {
 TEST_F(WinKeyEmulatorTest, AKeyerThatStopsAnsweringEndsTheFeedAndSaysSo) {
     wk().cmdOpenWinkey_Click();
     ASSERT_NE(wk().WinKeyOpen, 0);
-    state.cw.CWBuffer = std::string(100, 'E');
+    waitingForTheKeyer(std::string(100, 'E'));
     wk().WKTransmit();
     emulator.stopAnswering();
     feedToTheEnd();
-    EXPECT_TRUE(state.cw.CWBuffer.empty());
+    EXPECT_TRUE(windowKeying.session.waitingText().empty());
     EXPECT_EQ(wk().WinKeyOpen, 0);
     EXPECT_EQ(textOf(wk().lblOpenStatus), "WK Lost");
     ASSERT_EQ(shown.size(), 1u);
@@ -135,7 +141,7 @@ TEST_F(SilentWinKeyTest, NoOpenResponseShowsTheMessageAndFeedsNothing) {
     EXPECT_EQ(textOf(wk().lblOpenStatus), "No Open Response");
     ASSERT_EQ(fx.ui.messages.size(), 1u);
     EXPECT_EQ(fx.ui.messages[0].title, "Unable to establish connection with Winkey.");
-    EXPECT_TRUE(state.cw.CWBuffer.empty());
+    EXPECT_TRUE(windowKeying.session.waitingText().empty());
     EXPECT_FALSE(wk().feeding());
     EXPECT_EQ(emulator.keyed(), "");
 }

@@ -111,8 +111,7 @@ TEST_P(WinKeyLostTest, IsSaidOnTheMainWindowWhileTheOperatorLogsOn) {
     EXPECT_GE(fx.ui.beeps, 1);
     EXPECT_FALSE(winKey().feeding());
     EXPECT_FALSE(winKey().keyerOpen());
-    EXPECT_TRUE(state.cw.CWBuffer.empty());
-    EXPECT_FALSE(state.cw.CWSending);
+    EXPECT_FALSE(form.cwWindow()->sending());
     EXPECT_LT(loop.longestGap(), 2s);
     EXPECT_LT(emulator.keyed().size(), std::string(kMessage).size()) << emulator.keyed();
 

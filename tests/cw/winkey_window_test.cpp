@@ -38,7 +38,7 @@ protected:
                                     shown.push_back({text, alarm});
                                 },
                                 [] {}};
-            cw_ = std::make_unique<CWFrm>(state, fx.services, fx.keying, link, nullptr);
+            cw_ = std::make_unique<CWFrm>(state, fx.services, fx.keying, windowKeying, link, nullptr);
             cw_->Text11.setText(QString::fromLatin1(speed));
             cw_->Text1.setText(QStringLiteral("CQ TEST"));
             cw_->Option5.setChecked(true);
@@ -46,6 +46,12 @@ protected:
         return *cw_;
     }
     frmWinKey& wk() { return cw().winKey(); }
+    // Text waiting in the keying session for the keyer's feed.
+    void waitingForTheKeyer(const std::string& text) {
+        cw();
+        windowKeying.session.append(text);
+    }
+    std::string waiting() const { return windowKeying.session.waitingText(); }
     // Runs the feed until it ends, the keyer keying `perTick` characters at each look.
     void feedToTheEnd(std::size_t perTick = 1000) {
         for (int tick = 0; tick < 10000 && wk().feeding(); ++tick) {
@@ -71,6 +77,7 @@ protected:
     testing::RecordingWinKeyer& keyer = fx.winKeyer;
     AppState state;
     std::vector<std::pair<std::string, bool>> shown;
+    WindowKeying windowKeying{fx.keyPorts, fx.elementClock};
 
 private:
     std::unique_ptr<CWFrm> cw_;
@@ -117,8 +124,8 @@ TEST_F(WinKeyWindowTest, F1OpensTheKeyerSendsTheSettingsInOrderThenFeedsTheMessa
     EXPECT_EQ(textOf(wk().lblOpenStatus), "WK Success!");
     EXPECT_EQ(textOf(wk().lblVersion), "Version # 31");
     EXPECT_TRUE(fx.ui.messages.empty());
-    EXPECT_TRUE(state.cw.CWBuffer.empty());
-    EXPECT_FALSE(state.cw.CWSending);
+    EXPECT_TRUE(waiting().empty());
+    EXPECT_FALSE(cw().sending());
 }
 
 TEST_F(WinKeyWindowTest, AlreadyOpenSaysSoAndSendsNothingAgain) {
@@ -151,7 +158,7 @@ TEST_P(WinKeyFailedOpen, SaysWhyEmptiesTheBufferAndFeedsNothing) {
               "Unable to establish connection with WinKey on com port 3.  Please check to make sure that you have "
               "specified the correct port and that the Winkey device is properly connected.");
     EXPECT_EQ(fedChars(), "");
-    EXPECT_TRUE(state.cw.CWBuffer.empty());
+    EXPECT_TRUE(waiting().empty());
     EXPECT_FALSE(wk().feeding());
     EXPECT_EQ(wk().WinKeyOpen, 0);
 }
@@ -167,7 +174,7 @@ TEST_F(WinKeyWindowTest, ALongMessageWaitsWhileTheKeyerIsFullAndArrivesInOrder) 
     for (int i = 0; message.size() < 200; ++i) message += "CQ TEST " + std::to_string(i) + " ";
     message.resize(200);
     keyer.fullAt = 12;
-    state.cw.CWBuffer = message;
+    waitingForTheKeyer(message);
     wk().WKTransmit();
     std::size_t mostHeld = 0;
     for (int tick = 0; tick < 20000 && wk().feeding(); ++tick) {
@@ -196,31 +203,33 @@ TEST_F(WinKeyWindowTest, AFunctionKeyClearsWhatTheKeyerStillHoldsBeforeItsMessag
 
 TEST_F(WinKeyWindowTest, TheRepeatAddsItsCallAfterTheLastAndAKeyEndsBoth) {
     wk().cmdOpenWinkey_Click();
+    cw().txtCWLoop.setText(QStringLiteral("5"));
+    fx.elementClock.holdWaitsLongerThanNs = 1'000'000'000;  // the pause waits for the test
     cw().FKeyCW(kKeyF1);
     feedToTheEnd(0);
-    state.cw.CWRepeat = true;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fx.elementClock.holding(); }));
     keyer.calls.clear();
-    cw().tmrRepeat_Timer();
+    fx.elementClock.advance(5'000'000'000);  // the pause counts from the hand-over to the keyer
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wk().feeding() || keyer.held.size() > 7; }));
     feedToTheEnd(0);
     EXPECT_EQ(keyer.held, "CQ TESTCQ TEST");
     EXPECT_EQ(fedChars(), charsOf("CQ TEST"));
     keyer.calls.clear();
     cw().stopRepeat();
     EXPECT_EQ(keyer.commands(), Calls{"clearbuf"});
-    EXPECT_FALSE(state.cw.CWRepeat);
+    EXPECT_FALSE(windowKeying.session.looping());
 }
 
 TEST_F(WinKeyWindowTest, AKeyerLostMidMessageEndsTheFeedClosesAndSaysSo) {
     wk().cmdOpenWinkey_Click();
     keyer.fullAt = 3;
-    state.cw.CWBuffer = "CQ CQ CQ DE W1XYZ";
+    waitingForTheKeyer("CQ CQ CQ DE W1XYZ");
     wk().WKTransmit();
     QTest::qWait(50);
     keyer.lose("it stopped answering");
     QTest::qWait(50);
     EXPECT_FALSE(wk().feeding());
-    EXPECT_TRUE(state.cw.CWBuffer.empty());
-    EXPECT_FALSE(state.cw.CWSending);
+    EXPECT_TRUE(waiting().empty());
     EXPECT_EQ(wk().WinKeyOpen, 0);
     EXPECT_EQ(textOf(wk().lblOpenStatus), "WK Lost");
     ASSERT_EQ(shown.size(), 1u);
@@ -237,10 +246,10 @@ TEST_F(WinKeyWindowTest, AKeyerLostMidMessageEndsTheFeedClosesAndSaysSo) {
 TEST_F(WinKeyWindowTest, TestWithTextWaitingAppendsWithoutASecondFeed) {
     wk().cmdOpenWinkey_Click();
     keyer.fullAt = 1;
-    state.cw.CWBuffer = "AB";
+    waitingForTheKeyer("AB");
     wk().WKTransmit();  // feeds "A" and then waits for room
     wk().Command3.click();
-    EXPECT_EQ(state.cw.CWBuffer, "BVVV TEST DE W1XYZ");
+    EXPECT_EQ(waiting(), "BVVV TEST DE W1XYZ");
     feedToTheEnd();
     EXPECT_EQ(keyer.keyed, "ABVVV TEST DE W1XYZ");
     EXPECT_EQ(fedChars(), charsOf("ABVVV TEST DE W1XYZ"));
@@ -313,12 +322,12 @@ TEST_F(WinKeyWindowTest, TheOptionsResendTheSettingsOnlyToAnOpenKeyer) {
 TEST_F(WinKeyWindowTest, StopCloseAndDone) {
     wk().cmdOpenWinkey_Click();
     keyer.fullAt = 1;
-    state.cw.CWBuffer = "CQ TEST";
+    waitingForTheKeyer("CQ TEST");
     wk().WKTransmit();
     keyer.calls.clear();
     wk().cmdStop.click();
     EXPECT_EQ(keyer.commands(), Calls{"clearbuf"});
-    EXPECT_TRUE(state.cw.CWBuffer.empty());
+    EXPECT_TRUE(waiting().empty());
     feedToTheEnd();
 
     wk().cmdCloseWinkey.click();

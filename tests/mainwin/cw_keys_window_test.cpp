@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QTest>
+#include <functional>
 
 #include "core/letter_case.h"
 #include "cw/cw_settings_file.h"
@@ -63,7 +64,21 @@ protected:
     static void type(const char* keys) {
         for (const char* k = keys; *k; ++k) QTest::keyClick(QApplication::focusWidget(), *k);
     }
-    std::string keyed() const { return testing::keyedText(recorded.events(), Kind::Rts, 20); }
+    // Lets the keying session finish what it was given, handling its events.
+    void settle() const {
+        for (int wait = 0; wait < 5000 && cw().sending(); ++wait) QTest::qWait(1);
+        QCoreApplication::processEvents();
+    }
+    // Waits up to five seconds for `condition`, handling events.
+    static bool waitFor(const std::function<bool()>& condition) {
+        for (int wait = 0; wait < 5000 && !condition(); ++wait) QTest::qWait(1);
+        return condition();
+    }
+    std::string keyedSoFar() const { return testing::keyedText(recorded.events(), Kind::Rts, 20); }
+    std::string keyed() const {
+        settle();
+        return keyedSoFar();
+    }
     CWFrm& cw() const { return *form.cwWindow(); }
     int logLines() const {
         const std::string log = work.read("Log.txt");
@@ -92,7 +107,7 @@ TEST_F(CwKeysTest, StartUpFillsTheHiddenCwWindowFromCwTxt) {
     EXPECT_EQ(textOf(cw().Text11), "20");
     EXPECT_TRUE(cw().Option1.isChecked());
     EXPECT_EQ(state.cw.CWInterface, 1);
-    EXPECT_EQ(cw().tmrRepeat.interval(), 5000);
+    EXPECT_EQ(textOf(cw().txtCWLoop), "5");
     EXPECT_TRUE(form.mnuCW->isEnabled());
 }
 
@@ -130,6 +145,7 @@ TEST_F(CwKeysTest, AFunctionKeySendsItsMessageWithTheCallAndReport) {
         form.txtCall->setFocus();
         const std::size_t before = recorded.events().size();
         press(c.key);
+        settle();
         const std::vector<KeyPortEvent> all = recorded.events();
         EXPECT_EQ(testing::keyedText({all.begin() + static_cast<std::ptrdiff_t>(before), all.end()}, Kind::Rts, 20),
                   c.sent);
@@ -151,27 +167,26 @@ TEST_F(CwKeysTest, TheF1MessageRepeatsAfterItsPauseUntilAKey) {
     CwSettings file = keyingSettings();
     file.repeatPause = "5";
     openWith(file);
+    clock.holdWaitsLongerThanNs = 1'000'000'000;  // the pause waits for the test, the elements do not
     press(Qt::Key_F1);
-    EXPECT_EQ(keyed(), "CQ TEST");
-    EXPECT_TRUE(state.cw.CWRepeat);
-    ASSERT_TRUE(cw().tmrRepeat.isActive());
-    EXPECT_EQ(cw().tmrRepeat.interval(), 5000);
-    for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(waitFor([&] { return clock.holding(); }));
+    EXPECT_EQ(keyedSoFar(), "CQ TEST");
+    for (const char* sent : {"CQ TEST CQ TEST", "CQ TEST CQ TEST CQ TEST"}) {
         clock.advance(5'000'000'000);  // the pause
-        cw().tmrRepeat_Timer();
+        ASSERT_TRUE(waitFor([&] { return clock.holding() && keyedSoFar() == sent; })) << keyedSoFar();
     }
-    EXPECT_EQ(keyed(), "CQ TEST CQ TEST CQ TEST");
-    EXPECT_TRUE(cw().tmrRepeat.isActive());
+    EXPECT_TRUE(cw().sending()) << "the pause is part of the loop";
     type("k");  // any key ends the calling loop, and goes on into the field
-    EXPECT_FALSE(state.cw.CWRepeat);
-    EXPECT_FALSE(cw().tmrRepeat.isActive());
+    settle();
+    EXPECT_FALSE(cw().sending());
     EXPECT_EQ(textOf(*form.txtCall), "K");
 
     // With no pause F1 is sent once.
+    clock.advance(1'000'000'000);
     cw().txtCWLoop.setText(QStringLiteral("0"));
     press(Qt::Key_F1);
-    EXPECT_FALSE(state.cw.CWRepeat);
-    EXPECT_FALSE(cw().tmrRepeat.isActive());
+    EXPECT_EQ(keyed(), "CQ TEST CQ TEST CQ TEST CQ TEST");
+    EXPECT_FALSE(cw().sending());
 }
 
 TEST_F(CwKeysTest, HoldingAFunctionKeySendsItsMessageOnce) {
@@ -193,8 +208,7 @@ TEST_F(CwKeysTest, EscWhileSendingStopsAfterTheCharacterAndKeepsTheEntry) {
     press(Qt::Key_F2);
     EXPECT_EQ(keyed(), "TU");
     EXPECT_EQ(textOf(*form.txtCall), "K1ABC");
-    EXPECT_TRUE(state.cw.CWBuffer.empty());
-    EXPECT_FALSE(state.cw.CWSending);
+    EXPECT_FALSE(cw().sending());
     // Idle, Esc clears the entry, from any field.
     form.txtSec->setFocus();
     press(Qt::Key_Escape);
@@ -216,14 +230,21 @@ TEST_F(CwKeysTest, AnExclamationMarkLogsTheContactWhenItIsReached) {
     EXPECT_EQ(textOf(*form.txtCall), "");
 }
 
-TEST_F(CwKeysTest, ClosingWhileSendingIsRefusedOnce) {
+TEST_F(CwKeysTest, ClosingWhileSendingEndsTheMessageAtOnceWithTheLineUp) {
     openWith();
-    bool closedWhileSending = true;
-    ports.pauseAtKeyDown(5, [&] { closedWhileSending = form.close(); });  // in the Q
+    bool closedWhileSending = false;
+    std::size_t writesAtClose = 0;
+    ports.pauseAtKeyDown(5, [&] {  // the first dash of the Q is going down
+        closedWhileSending = form.close();
+        writesAtClose = recorded.eventsOf(Kind::Rts).size();
+    });
     press(Qt::Key_F1);
-    EXPECT_FALSE(closedWhileSending);
-    EXPECT_EQ(keyed(), "CQ");  // the rest was dropped
-    EXPECT_TRUE(form.close());
+    settle();
+    EXPECT_TRUE(closedWhileSending);
+    const std::vector<KeyPortEvent> rts = recorded.eventsOf(Kind::Rts);
+    ASSERT_EQ(rts.size(), writesAtClose + 2) << "that key-down, then at once the key-up, and nothing more";
+    EXPECT_EQ(rts.back().value, 0);
+    EXPECT_EQ(rts.back().atNs, rts[rts.size() - 2].atNs);
 }
 
 TEST_F(CwKeysTest, KeyboardCwKeysWhatIsTypedAndBackspaceTakesBackWhatWaits) {
@@ -238,6 +259,7 @@ TEST_F(CwKeysTest, KeyboardCwKeysWhatIsTypedAndBackspaceTakesBackWhatWaits) {
         press(Qt::Key_Backspace);
     });
     type("t");
+    settle();
     type("s");
     EXPECT_EQ(keyed(), "TES");
     EXPECT_EQ(textOf(*form.txtCall), "");
@@ -276,15 +298,16 @@ TEST_F(CwKeysTest, APortThatFailsMidMessageStopsBeepsOnceAndSaysSo) {
     recorded.writesBeforeFailure = 4;  // C down and up, its second dash down and up
     recorded.writeError = "/dev/ttyS0: Input/output error";
     press(Qt::Key_F1);
+    settle();
     EXPECT_EQ(fx.ui.beeps, 1);
     EXPECT_TRUE(textOf(*form.lblDialog).find("/dev/ttyS0: Input/output error") != std::string::npos)
         << textOf(*form.lblDialog);
-    EXPECT_FALSE(state.cw.CWRepeat);
-    EXPECT_FALSE(cw().tmrRepeat.isActive());
+    EXPECT_FALSE(cw().sending()) << "the loop ends too";
     EXPECT_EQ(recorded.eventsOf(Kind::Closed).size(), 1u);
     // The next message opens the port again.
     recorded.writesBeforeFailure = -1;
     press(Qt::Key_F5);
+    settle();
     EXPECT_EQ(recorded.eventsOf(Kind::Opened).size(), 2u);
 }
 
@@ -293,11 +316,14 @@ TEST_F(CwKeysTest, TheArrowsChangeTheSpeedAndSayIt) {
     press(Qt::Key_Up);
     EXPECT_EQ(textOf(cw().Text11), "21");
     EXPECT_EQ(textOf(*form.lblDialog), "21 WPM");
-    cw().Text11.setText(QStringLiteral("2"));
+    cw().Text11.setText(QStringLiteral("6"));
     press(Qt::Key_Down);
     press(Qt::Key_Down);
-    EXPECT_EQ(textOf(cw().Text11), "1");
-    EXPECT_EQ(textOf(*form.lblDialog), "1 WPM");
+    EXPECT_EQ(textOf(cw().Text11), "5");
+    EXPECT_EQ(textOf(*form.lblDialog), "5 WPM");
+    cw().Text11.setText(QStringLiteral("99"));
+    press(Qt::Key_Up);
+    EXPECT_EQ(textOf(cw().Text11), "99");
 }
 
 // With "WinKey" chosen the keys go to the keyer: a recording one, which keys nothing unless told.
@@ -312,7 +338,7 @@ TEST_F(CwKeysTest, WithTheWinKeyF2FeedsTheKeyerAndEscClearsItWhileItSends) {
     testing::RecordingWinKeyer& keyer = fx.winKeyer;
     type("k1abc");
     press(Qt::Key_F2);
-    for (int wait = 0; wait < 1000 && state.cw.CWSending; ++wait) QTest::qWait(1);
+    settle();
     EXPECT_EQ(keyer.held, "TU K1ABC 5NN");
     keyer.calls.clear();
     press(Qt::Key_Escape);
@@ -327,7 +353,7 @@ TEST_F(CwKeysTest, WithTheWinKeyF2FeedsTheKeyerAndEscClearsItWhileItSends) {
 TEST_F(CwKeysTest, WithTheWinKeyTheArrowsSetItsSpeedOnlyFrom5To99) {
     openWith(winKeySettings());
     press(Qt::Key_F1);  // opens the keyer
-    for (int wait = 0; wait < 1000 && state.cw.CWSending; ++wait) QTest::qWait(1);
+    settle();
     testing::RecordingWinKeyer& keyer = fx.winKeyer;
     keyer.calls.clear();
     cw().Text11.setText(QStringLiteral("6"));
@@ -337,7 +363,7 @@ TEST_F(CwKeysTest, WithTheWinKeyTheArrowsSetItsSpeedOnlyFrom5To99) {
     press(Qt::Key_Up);
     press(Qt::Key_Up);
     EXPECT_EQ(keyer.commands(), (std::vector<std::string>{"wpm 6", "wpm 5", "wpm 98", "wpm 99"}));
-    EXPECT_EQ(textOf(*form.lblDialog), "100 WPM");
+    EXPECT_EQ(textOf(*form.lblDialog), "99 WPM");
 }
 
 TEST_F(CwKeysTest, WithNoInterfaceTheKeysDoNothingAndTypingGoesOn) {
@@ -420,6 +446,7 @@ TEST_F(CwKeysTest, TheMessageListSendsOnAClickAndPassesKeysToTheMainWindow) {
     list.Command1.setFocus();
     const std::size_t before = recorded.events().size();
     press(Qt::Key_F10);
+    settle();
     const std::vector<KeyPortEvent> all = recorded.events();
     EXPECT_EQ(testing::keyedText({all.begin() + static_cast<std::ptrdiff_t>(before), all.end()}, Kind::Rts, 20),
               "QRL?");
