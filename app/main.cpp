@@ -10,6 +10,7 @@
 #include "commands/lookup_command.h"
 #include "commands/working_folder.h"
 #include "app/screenshot_tour.h"
+#include "app/signal_stopped_keying.h"
 #include "core/first_run.h"
 #include "mainwin/main_window.h"
 #include "core/shared_preferences.h"
@@ -18,6 +19,7 @@
 #include "platform/qt_screen.h"
 #include "platform/qt_ui.h"
 #include "platform/qt_wave_player.h"
+#include "platform/termination_signals.h"
 #include "platform/winkeyer.h"
 #include "window/qt_text.h"
 
@@ -37,6 +39,16 @@ std::string documentsWorkingFolder(const topband::Files& files) {
 
 int main(int argc, char** argv) {
     using namespace topband;
+    // First, before any thread starts: every thread inherits the blocked signals, and a signal
+    // then ends the program through its own paths, which release the key lines.
+    TerminationSignals signals;
+    if (!signals.error().empty()) std::cerr << "topband: " << signals.error() << "\n";
+    // A termination signal that arrived is the exit status, whatever the command made of it.
+    const auto ended = [&signals](int exitCode) {
+        const int signalled = signals.exitStatus();
+        return signalled != 0 ? signalled : exitCode;
+    };
+
     const CommandLine line = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!line.error.empty()) {
         std::cerr << "topband: " << line.error << "\n\n" << usageText();
@@ -58,18 +70,19 @@ int main(int argc, char** argv) {
         std::string ignored;
         loadWinKeySettings(files, commandFolders(files).DataFolder, stored, ignored);
         const std::unique_ptr<WinKeyer> keyer = makeSerialWinKeyer();
-        return runWinKeyerKey(*line.keyRequest, *keyer, stored, settings, std::cerr);
+        SignalStoppedWinKeyer stoppable(*keyer, signals);
+        return ended(runWinKeyerKey(*line.keyRequest, stoppable, stored, settings, std::cerr));
     }
     if (line.keyRequest) {
         RealKeyPorts ports;
-        return runKey(
-            *line.keyRequest, ports, monotonicElementClock(), [] { return 0; }, std::cerr);
+        return ended(runKey(
+            *line.keyRequest, ports, monotonicElementClock(), [&signals] { return signals.received(); }, std::cerr));
     }
     if (line.listPorts) {
         QCoreApplication core(argc, argv);  // for the settings store
         RealKeyPorts ports;
         QtSettingsStore settings;
-        return runListPorts(ports, settings, std::cout);
+        return ended(runListPorts(ports, settings, std::cout));
     }
     RealFiles files;
     const std::string workdir = line.documentsWorkdir ? documentsWorkingFolder(files) : line.workdir;
@@ -84,18 +97,30 @@ int main(int argc, char** argv) {
 
     if (line.lookup || line.countriesImport || line.exportRequest || line.spotsRequest) {
         QCoreApplication core(argc, argv);  // for the installed data folder and the cluster's events
-        if (line.spotsRequest) return runSpots(*line.spotsRequest, files, installedDataFolder(), std::cout, std::cerr);
-        if (line.countriesImport) return runCountriesImport(line.countryFile, files, std::cout, std::cerr);
+        if (line.spotsRequest)
+            return ended(runSpots(*line.spotsRequest, files, installedDataFolder(), std::cout, std::cerr, signals));
+        if (line.countriesImport) return ended(runCountriesImport(line.countryFile, files, std::cout, std::cerr));
         if (line.exportRequest) {
             RealClock clock;
             QtSettingsStore settings;
-            return runExport(*line.exportRequest, files, clock, settings, installedDataFolder(), programTitle(),
-                             std::cout, std::cerr);
+            return ended(runExport(*line.exportRequest, files, clock, settings, installedDataFolder(), programTitle(),
+                                   std::cout, std::cerr));
         }
-        return runLookup(line.lookupCalls, files, installedDataFolder(), std::cout, std::cerr);
+        return ended(runLookup(line.lookupCalls, files, installedDataFolder(), std::cout, std::cerr));
     }
 
     QApplication app(argc, argv);
+    // A signal ends the program as File > Exit does, with no question asked, through the event
+    // loop: the windows, the keying and the ports are then taken down as at any end. Open
+    // dialogs return at once, and so does any dialog opened after.
+    Form1* running = nullptr;
+    signals.callOnSignal([&running](int signal) {
+        const int status = TerminationSignals::exitStatusFor(signal);
+        if (running)
+            running->endAtOnce(status);
+        else
+            QCoreApplication::exit(status);
+    });
     std::unique_ptr<ScreenshotTour> tour;
     if (!line.screenshotFolder.empty()) tour = std::make_unique<ScreenshotTour>(qtText(line.screenshotFolder), nullptr);
     RealClock clock;
@@ -114,13 +139,22 @@ int main(int argc, char** argv) {
 
     SettleUserFolders(state.folders, files, ui);
     LoadSharedPreferences(state.shared, files, joinPath(state.folders.SharedFolder, kSharedPreferencesFileName));
+    // The event loop's end comes before it starts when a signal came during a dialog so far.
+    if (const int signalled = signals.exitStatus()) return signalled;
 
     RealKeyPorts keyPorts;
     const std::unique_ptr<WinKeyer> winKeyer = makeSerialWinKeyer();
     Form1 form(state, services, {keyPorts, monotonicElementClock(), *winKeyer});
     form.endProgram = [](int exitCode) { QCoreApplication::exit(exitCode); };
-    if (!form.Form_Load()) return 1;
+    running = &form;
+    const bool loaded = form.Form_Load();
+    if (!loaded || signals.received()) {
+        running = nullptr;
+        return ended(1);
+    }
     form.show();
     if (tour) tour->finishWith(form);
-    return QApplication::exec();
+    const int exitCode = QApplication::exec();
+    running = nullptr;  // the window is taken down from here on
+    return ended(exitCode);
 }

@@ -13,6 +13,7 @@
 #include "core/port_mapping.h"
 #include "cw/keying_session.h"
 #include "cw/winkey_fields.h"
+#include "platform/termination_signals.h"
 
 namespace topband {
 namespace {
@@ -121,7 +122,8 @@ int runKey(const KeyRequest& request, KeyPorts& ports, ElementClock& clock, cons
         if (const int signal = terminated()) {
             session.abandon();
             session.waitUntilIdle(kSignalPollMs);
-            return 128 + signal;
+            errors << "topband key: stopped by " << TerminationSignals::name(signal) << "\n";
+            return TerminationSignals::exitStatusFor(signal);
         }
     }
     std::lock_guard lock(failureMutex);

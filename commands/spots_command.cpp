@@ -1,14 +1,12 @@
 #include "commands/spots_command.h"
 
 #include <poll.h>
-#include <sys/signalfd.h>
 #include <unistd.h>
 
 #include <QEventLoop>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <chrono>
-#include <csignal>
 #include <memory>
 #include <ostream>
 
@@ -45,30 +43,6 @@ bool readHostAndPort(const std::string& text, SpotsRequest& request) {
     request.port = *port;
     return true;
 }
-
-// SIGINT and SIGTERM as a descriptor to wait on, so that Ctrl+C ends the command cleanly.
-class InterruptSignals {
-public:
-    InterruptSignals() {
-        sigset_t signals;
-        sigemptyset(&signals);
-        sigaddset(&signals, SIGINT);
-        sigaddset(&signals, SIGTERM);
-        pthread_sigmask(SIG_BLOCK, &signals, &previous_);
-        fd_ = ::signalfd(-1, &signals, SFD_CLOEXEC | SFD_NONBLOCK);
-    }
-    ~InterruptSignals() {
-        if (fd_ >= 0) ::close(fd_);
-        pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
-    }
-    InterruptSignals(const InterruptSignals&) = delete;
-    InterruptSignals& operator=(const InterruptSignals&) = delete;
-    int fd() const { return fd_; }
-
-private:
-    sigset_t previous_{};
-    int fd_ = -1;
-};
 
 // The working folder's station and prefix table, as the main window loads them.
 struct Station {
@@ -169,7 +143,7 @@ SpotsRequest parseSpotsArguments(const std::vector<std::string>& words) {
 }
 
 int runSpots(const SpotsRequest& request, Files& files, const std::string& installedDataFolder, std::ostream& out,
-             std::ostream& errors) {
+             std::ostream& errors, const TerminationSignals& signals) {
     Station station;
     if (!loadStation(files, installedDataFolder, station, errors)) return 1;
     RealClock clock;
@@ -183,13 +157,12 @@ int runSpots(const SpotsRequest& request, Files& files, const std::string& insta
             out << posted.call << '\t' << posted.mhzText << '\t' << posted.country << '\t' << posted.label << "\n";
         out.flush();
     });
-    const InterruptSignals interrupts;
     if (request.fromStdin) {
         readStandardInput(receiver, request.seconds ? std::optional<Ms>(Ms(*request.seconds * 1000)) : std::nullopt,
-                          interrupts.fd());
+                          signals.fd());
         return 0;
     }
-    return readCluster(request, request.loginCall.value_or(station.ownCall), receiver, interrupts.fd(), errors);
+    return readCluster(request, request.loginCall.value_or(station.ownCall), receiver, signals.fd(), errors);
 }
 
 std::string spotsUsageText() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/termination_signals.h"
 
 namespace topband {
 
@@ -25,9 +26,10 @@ SpotsRequest parseSpotsArguments(const std::vector<std::string>& words);
 // Prints, for each spot stored, "call<TAB>MHz<TAB>country<TAB>label" (MHz as the spot list shows
 // it), preceded by "SPOTTED<TAB>record" when the own call is spotted. Exit code 0, or 1 when the
 // cluster cannot be reached (the error text goes to `errors`). Telnet needs a Qt application
-// object for its event loop.
+// object for its event loop. Ends as soon as a termination signal is waiting on `signals` (it is
+// left there for the caller to read).
 int runSpots(const SpotsRequest& request, Files& files, const std::string& installedDataFolder, std::ostream& out,
-             std::ostream& errors);
+             std::ostream& errors, const TerminationSignals& signals);
 
 std::string spotsUsageText();
 

@@ -112,6 +112,7 @@ bool Form1::Form_Load() {
     if (state_.prefs.FormSizePercent < 100) PercentResize();
     loadPrefixTable();
     mnuSetup_Click();
+    if (endingAtOnce_) return false;  // ended while the station window was open: no log question
     AskOpenExistingLog();
     if (endingAtOnce_) return false;
     Timer2_Timer();

@@ -51,6 +51,10 @@ public:
 
     // How the program ends at once (File > Exit, an unreadable log); main() quits the event loop.
     std::function<void(int exitCode)> endProgram;
+    // Ends the program with no question asked: File > Exit, an unreadable log, a termination
+    // signal. Every contact is on disk from its commit; the message being keyed ends with the
+    // character on the air.
+    void endAtOnce(int exitCode);
 
     void mnuopen2();
     void NewLog();
@@ -385,7 +389,6 @@ private:
     void showCountryFields(const CountryFields& fields);
     void readPreferences();
     void loadPrefixTable();
-    void endAtOnce(int exitCode);
     void watchForTheRealFrame();
     // The start-up scaling: the whole screen, or FormSizePercent of it.
     void fitToScreen();

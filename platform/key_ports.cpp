@@ -3,15 +3,19 @@
 #include <fcntl.h>
 #include <linux/ppdev.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <optional>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -45,6 +49,30 @@ std::string hexAddress(int address) {
 
 int modemBit(SerialLine line) { return line == SerialLine::Dtr ? TIOCM_DTR : TIOCM_RTS; }
 
+// With HUPCL the kernel lowers DTR and RTS at the last close of the port, and the kernel closes
+// it even when the program is killed: a key line cannot outlive the program. tcsetattr succeeds
+// when any part of a change is made, so the flag is read back.
+bool dropLinesOnLastClose(int fd, const std::string& device, std::string& error) {
+    termios settings{};
+    if (::tcgetattr(fd, &settings) != 0) {
+        error = device + ": " + systemError(errno);
+        return false;
+    }
+    if (settings.c_cflag & HUPCL) return true;
+    settings.c_cflag |= HUPCL;
+    if (::tcsetattr(fd, TCSANOW, &settings) != 0) {
+        error = device + ": " + systemError(errno);
+        return false;
+    }
+    if (::tcgetattr(fd, &settings) != 0 || !(settings.c_cflag & HUPCL)) {
+        error = device +
+                ": the port does not keep HUPCL (hang up on close), so its key line could stay down "
+                "after the program ends";
+        return false;
+    }
+    return true;
+}
+
 class RealSerialPort : public SerialKeyPort {
 public:
     RealSerialPort(int fd, std::string device) : file_(fd), device_(std::move(device)) {}
@@ -65,14 +93,16 @@ private:
     std::string device_;
 };
 
+void giveBackParallel(int fd) {
+    unsigned char up = ParallelKeyLine::kKeyUpControl;
+    ::ioctl(fd, PPWCONTROL, &up);  // the key up before the port goes back to the kernel
+    ::ioctl(fd, PPRELEASE);
+}
+
 class RealParallelPort : public ParallelKeyPort {
 public:
     RealParallelPort(int fd, std::string device) : file_(fd), device_(std::move(device)) {}
-    ~RealParallelPort() override {
-        unsigned char up = ParallelKeyLine::kKeyUpControl;
-        ::ioctl(file_.fd(), PPWCONTROL, &up);  // the key up before the port goes back to the kernel
-        ::ioctl(file_.fd(), PPRELEASE);
-    }
+    ~RealParallelPort() override { giveBackParallel(file_.fd()); }
     std::string device() const override { return device_; }
     IoResult writeControl(unsigned char value) override {
         if (::ioctl(file_.fd(), PPWCONTROL, &value) != 0) return IoResult::failure(device_ + ": " + systemError(errno));
@@ -83,6 +113,55 @@ private:
     OpenFile file_;
     std::string device_;
 };
+
+// Exclusive, so that no other program or driver (lp) can write the port while it keys; the
+// kernel then refuses the claim at once when another one has the port registered.
+int claimExclusively(int fd) {
+    if (::ioctl(fd, PPEXCL) != 0 || ::ioctl(fd, PPCLAIM) != 0) return errno;
+    return 0;
+}
+
+struct ClaimAttempt {
+    std::mutex mutex;
+    std::condition_variable answered;
+    bool done = false;
+    bool abandoned = false;  // the descriptor then belongs to the claiming thread
+    int error = 0;
+};
+
+struct ClaimOutcome {
+    int error = 0;          // 0: claimed
+    bool timedOut = false;  // no answer within the wait; the descriptor has been handed over
+};
+
+// Runs the claim on a thread of its own and waits for it at most `how.wait`. A claim that answers
+// after that releases the port and closes the descriptor on its own thread.
+ClaimOutcome claimWithin(OpenFile& file, const ParallelClaim& how) {
+    auto attempt = std::make_shared<ClaimAttempt>();
+    std::function<int(int)> chosen = how.claim ? how.claim : claimExclusively;
+    const int fd = file.fd();
+    try {
+        std::thread([attempt, fd, claim = std::move(chosen)] {
+            const int error = claim(fd);
+            std::lock_guard lock(attempt->mutex);
+            if (attempt->abandoned) {
+                if (error == 0) giveBackParallel(fd);
+                ::close(fd);
+                return;
+            }
+            attempt->error = error;
+            attempt->done = true;
+            attempt->answered.notify_all();
+        }).detach();
+    } catch (const std::system_error& e) {
+        return {e.code().value(), false};
+    }
+    std::unique_lock lock(attempt->mutex);
+    if (attempt->answered.wait_for(lock, how.wait, [&] { return attempt->done; })) return {attempt->error, false};
+    attempt->abandoned = true;
+    file.release();
+    return {0, true};
+}
 
 // The entries of a folder whose names begin with `prefix`; none when it cannot be read.
 std::vector<std::string> namesStartingWith(const std::string& folder, const std::string& prefix) {
@@ -152,6 +231,7 @@ std::unique_ptr<SerialKeyPort> RealKeyPorts::openSerial(const std::string& devic
         error = device + ": not a serial device";
         return nullptr;
     }
+    if (!dropLinesOnLastClose(file.fd(), device, error)) return nullptr;
     // Linux raises DTR and RTS on open: lower them at once, so that a rig with PTT on RTS does
     // not sit in transmit. A terminal without modem lines has none to lower.
     int both = TIOCM_DTR | TIOCM_RTS;
@@ -173,7 +253,7 @@ std::unique_ptr<ParallelKeyPort> RealKeyPorts::openParallel(int baseAddress, std
     }
     const std::string device = places_.devices + "/" + port->name;
     const std::string named = "Parallel port at " + hexAddress(baseAddress) + " (" + device + ")";
-    OpenFile file(::open(device.c_str(), O_RDWR | O_CLOEXEC));
+    OpenFile file(::open(device.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
     if (file.fd() < 0) {
         const int code = errno;
         error = named + ": " + systemError(code);
@@ -181,8 +261,19 @@ std::unique_ptr<ParallelKeyPort> RealKeyPorts::openParallel(int baseAddress, std
         if (code == EACCES) error += "; add the user to the lp group";
         return nullptr;
     }
-    if (::ioctl(file.fd(), PPCLAIM) != 0) {
-        error = named + " cannot be claimed: " + systemError(errno);
+    const ClaimOutcome claimed = claimWithin(file, claim_);
+    if (claimed.timedOut) {
+        error = named + " is in use by another program: it was not free within " + std::to_string(claim_.wait.count()) +
+                " ms";
+        return nullptr;
+    }
+    if (claimed.error == EBUSY || claimed.error == ENXIO || claimed.error == EAGAIN) {
+        // With PPEXCL the kernel refuses at once when anyone else has the port registered.
+        error = named + " is in use by another program or driver (lp): " + systemError(claimed.error);
+        return nullptr;
+    }
+    if (claimed.error != 0) {
+        error = named + " cannot be claimed: " + systemError(claimed.error);
         return nullptr;
     }
     return std::make_unique<RealParallelPort>(file.release(), device);

@@ -91,7 +91,9 @@ public:
 
     void wk_close() override {
         if (fd_ < 0) return;
-        if (lostReason().empty()) send(bytes({kAdmin, kAdminClose}));
+        // Whatever is still queued is dropped first: a keyer back in standalone operation must
+        // not go on sending a message the program no longer stands behind.
+        if (lostReason().empty() && send(bytes({kClearBuffer}))) send(bytes({kAdmin, kAdminClose}));
         closePort();
     }
 

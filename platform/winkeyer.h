@@ -50,7 +50,8 @@ public:
     // no version and fails as kWkNoOpenResponse); the port is closed again on failure. kWkAlreadyOpen
     // leaves `version` untouched and sends nothing. Waits at most about two seconds.
     virtual int wk_open(std::uint8_t& version, const std::string& device) = 0;
-    // Returns the keyer to standalone operation and closes the port; nothing when not open.
+    // Clears the keyer's buffer (it stops sending), returns it to standalone operation and
+    // closes the port; nothing when not open.
     virtual void wk_close() = 0;
     // Queues one character typed or fed by the program. Letters are upper-cased; the prosign
     // characters [ ] ; \ = go as the keyer's merged-letter command; control bytes and anything

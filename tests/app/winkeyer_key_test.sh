@@ -43,6 +43,7 @@ command: 04 00 00
 command: 17 21
 command: 09 06
 command: 0E 00
+command: 0A
 command: 00 03'
 # Without the status requests, which depend on how long the keying takes.
 got=$(tail -n +2 "$scratch/keyer.txt" | grep -vx 'command: 15')

@@ -138,6 +138,7 @@ TEST_F(KeyCommand, ATerminationSignalReleasesTheLineAtOnceAndEndsWithItsStatus) 
     ASSERT_EQ(dtr.size(), 3u) << "cleared at the open, the dash down, and up again";
     EXPECT_EQ(dtr.back(), std::make_pair(std::int64_t{0}, 0)) << "no time passed: the dash was cut";
     EXPECT_EQ(ports.events().back().kind, Kind::Closed);
+    EXPECT_EQ(errors.str(), "topband key: stopped by SIGTERM\n");
 }
 
 TEST_F(KeyCommand, SaysOnceWhenRealTimePriorityIsRefused) {

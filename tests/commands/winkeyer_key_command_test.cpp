@@ -57,7 +57,8 @@ TEST_F(WinKeyerKeyCommand, APortNumberReachesItsDeviceAndTheStoredSettingsGoFirs
     EXPECT_EQ(keyer.keyed(), "CQ <AR> DE");
     EXPECT_EQ(settingCommands(keyer),
               (std::vector<std::string>{bytes({0, 4, 0x55}), bytes({0, 2}), bytes({0x02, 30}), bytes({0x03, 90}),
-                                        bytes({0x04, 0, 0}), bytes({0x09, 5}), bytes({0x0E, 32}), bytes({0, 3})}));
+                                        bytes({0x04, 0, 0}), bytes({0x09, 5}), bytes({0x0E, 32}), bytes({0x0A}),
+                                        bytes({0, 3})}));
 }
 
 TEST_F(WinKeyerKeyCommand, TheSpeedGivenTakesThePlaceOfTheStoredOne) {

@@ -166,6 +166,22 @@ TEST(WinKeyerOpen, CloseReturnsTheKeyerToStandaloneAndItOpensAgain) {
     EXPECT_EQ(version, 23);
 }
 
+// A program that ends while the keyer sends (a signal, File > Exit) closes it: the keyer drops
+// what it holds, and the character it is on, before it goes back to standalone operation.
+TEST(WinKeyerOpen, ClosingWhileSendingClearsTheBufferFirst) {
+    OpenKeyer open;
+    ASSERT_EQ(open.result, kWkSuccess);
+    open.keyer->wk_wpm(5);  // each character takes seconds
+    for (const char c : std::string("CQ TEST")) open.keyer->wk_char(c);
+    ASSERT_TRUE(pollStatusUntil(*open.keyer, [](int status) { return status > kWkStatusIdle; }));
+    open.keyer->wk_close();
+    ASSERT_TRUE(open.emulator.waitUntil([&] { return !open.emulator.hostOpen(); }));
+    const std::vector<std::string> sent = commandsAfterOpen(open.emulator);
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_EQ(sent[sent.size() - 2], bytes({0x0A}));
+    EXPECT_EQ(sent.back(), kHostClose);
+}
+
 struct OpenFailureCase {
     bool answerEcho;
     bool answerOpen;
