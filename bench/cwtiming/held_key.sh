@@ -53,6 +53,7 @@ for _ in $(seq 50); do [ -s "$work/pty" ] && break; sleep 0.1; done
 printf '[Settings]\nComPort1=%s\n' "$(cat "$work/pty")" >"$work/config/KELVO_Software.conf"
 printf '"W1XYZ"\r\n"EMA"\r\n0\r\n"USA"\r\n71.25\r\n42.5\r\n100\r\n192\r\n8421504\r\n0\r\n0\r\n' >"$work/work/160pref.txt"
 : >"$work/work/Log.txt"
+cp "$here/../../data/arrlpre2.txt" "$work/work/"  # so that a program copied elsewhere starts alike
 printf '"CQ TEST"\r\n"TU $ 5NN"\r\n""\r\n""\r\n"TEST"\r\n""\r\n""\r\n""\r\n"VVV"\r\n"1"\r\n"20"\r\n""\r\n""\r\n"0"\r\n1\r\n"&H378"\r\n1\r\n"0"\r\n' >"$work/work/CW.txt"
 
 env HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run" QT_QPA_PLATFORM=xcb \
