@@ -12,6 +12,7 @@
 #include "commands/option_value.h"
 #include "core/port_mapping.h"
 #include "cw/keying_session.h"
+#include "cw/winkey_alphabet.h"
 #include "cw/winkey_fields.h"
 #include "platform/termination_signals.h"
 
@@ -196,10 +197,14 @@ int runWinKeyerKey(const KeyRequest& request, WinKeyer& keyer, const WinKeySetti
     applyWinKeySettings(keyer, winKeySettings, speed);
     std::string error;
     for (const char character : request.text) {
+        // Sent in the engine's alphabet, so the keyer keys what `topband key` on a line would;
+        // what the engine does not key costs no wait.
+        const std::string sent = winKeyerBytes(character);
+        if (sent.empty()) continue;
         if (!awaitStatus(
                 keyer, [](int status) { return status < kWkStatusFull; }, error))
             break;
-        keyer.wk_char(static_cast<unsigned char>(character));
+        keyer.sendText(sent);
         std::this_thread::sleep_for(kFeedPause);
     }
     if (error.empty())

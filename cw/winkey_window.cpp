@@ -4,6 +4,7 @@
 
 #include "core/file_names.h"
 #include "core/port_mapping.h"
+#include "cw/winkey_alphabet.h"
 #include "cw/winkey_fields.h"
 #include "window/field_text_filter.h"
 #include "window/key_codes.h"
@@ -321,8 +322,7 @@ void frmWinKey::feedOneCharacter() {
     if (session_.waitingText().empty()) return endFeed();
     WinKeyStatus = keyer_.wk_getstatus();
     if (WinKeyStatus >= kWkStatusFull) return;  // the next tick looks again
-    if (const std::optional<char> character = session_.takeForKeyer())
-        keyer_.wk_char(static_cast<unsigned char>(*character));
+    if (const std::optional<char> character = session_.takeForKeyer()) keyer_.sendText(winKeyerBytes(*character));
     if (session_.waitingText().empty()) endFeed();
 }
 

@@ -20,6 +20,7 @@
 #include "window/designed_form.h"
 #include "window/event_hook.h"
 #include "window/key_press_filter.h"
+#include "window/key_repeat.h"
 
 class QAction;
 class QKeyEvent;
@@ -189,6 +190,11 @@ private:
     std::unique_ptr<CWFrm> cwFrm_;
     std::unique_ptr<frmCWStrings> cwStrings_;
     std::unique_ptr<EventHook> cwKeys_;
+    // A held arrow steps the speed at most once in this many milliseconds, about ten WPM a
+    // second: the operator who lets go on seeing the speed wanted lands within a step or two
+    // of it, where the keyboard's own 25 repeats a second would overshoot by five or more.
+    static constexpr std::uint64_t kSpeedStepMs = 100;
+    RepeatPace speedSteps_{kSpeedStepMs};
 
 public:
     // --- DX spotting: the spot area at the foot of the window and the spotting windows ---

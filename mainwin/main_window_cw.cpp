@@ -39,9 +39,14 @@ void Form1::LoadCWSettings() {
 
 bool Form1::routeKeyToHandlers(QKeyEvent& key) {
     int keyCode = keyCodeOf(key);
-    // A held function key sends its message once.
+    // A held function key sends its message once (the routing flags every repeat, whether or
+    // not the system did); a held arrow steps the speed at a pace the operator can follow,
+    // timed by the keyboard's own clock, so a backlog of repeats on a busy machine is no burst.
     if (key.isAutoRepeat() && isFunctionKey(keyCode)) return true;
+    const bool speedKey = keyCode == kKeyUp || keyCode == kKeyDown;
+    if (speedKey && !speedSteps_.acts(key.timestamp(), key.isAutoRepeat())) return speedSteps_.lastTaken();
     Form_KeyDown(keyCode, shiftStateOf(key));
+    if (speedKey) speedSteps_.settle(keyCode == kNoKey);
     if (keyCode == kNoKey) return true;
     int keyAscii = characterOf(key);
     if (keyAscii == kNoKey) return false;

@@ -45,10 +45,31 @@ constexpr unsigned char kSpeedPotKind = 0x80;
 constexpr unsigned char kStatusXoff = 0x01;
 constexpr unsigned char kStatusActivity = 0x1E;  // WAIT, KEYDOWN, BUSY, BREAKIN
 
-// Characters written since the keyer last reported its status: past this many the feed waits
-// for a report, so that a status byte still on its way cannot let the buffer overrun.
+// Bytes of text written since the keyer last reported its status: past this many the feed waits
+// for a report, so that a status byte still on its way cannot let the buffer overrun. Counted in
+// bytes, as the keyer's buffer fills: a merged prosign takes three.
 constexpr int kUnconfirmedLimit = 16;
 constexpr std::chrono::milliseconds kWriteDrain{300};
+
+constexpr int kFirstText = 0x20;
+constexpr int kLastText = 0x5A;  // 'Z'
+
+bool isCapital(char c) { return c >= 'A' && c <= 'Z'; }
+
+// Characters the keyer keys and whole merged-letter commands, nothing else.
+bool isKeyerText(const std::string& text) {
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] == kMergeLetters) {
+            if (i + 2 >= text.size() || !isCapital(text[i + 1]) || !isCapital(text[i + 2])) return false;
+            i += 3;
+        } else if (text[i] >= kFirstText && text[i] <= kLastText) {
+            ++i;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
 
 std::string systemError(int code) { return std::system_category().message(code); }
 
@@ -97,11 +118,9 @@ public:
         closePort();
     }
 
-    void wk_char(int code) override {
-        const std::string text = winKeyerTextBytes(code);
-        if (text.empty() || !send(text)) return;
-        std::lock_guard lock(mutex_);
-        ++unconfirmed_;
+    void wk_char(int code) override { queueText(winKeyerTextBytes(code)); }
+    void sendText(const std::string& text) override {
+        if (isKeyerText(text)) queueText(text);
     }
     void wk_clearbuf() override { send(bytes({kClearBuffer})); }
     void wk_backspace() override { send(bytes({kBackspace})); }
@@ -229,6 +248,12 @@ private:
         return input_.takeReply();
     }
 
+    void queueText(const std::string& text) {
+        if (text.empty() || !send(text)) return;
+        std::lock_guard lock(mutex_);
+        unconfirmed_ += static_cast<int>(text.size());
+    }
+
     void sendByteCommand(char command, int value) {
         if (value >= 0 && value <= 0xFF) send(bytes({command, value}));
     }
@@ -297,9 +322,6 @@ struct Prosign {
     char second;
 };
 constexpr Prosign kProsigns[] = {{'[', 'A', 'R'}, {']', 'S', 'K'}, {';', 'K', 'N'}, {'\\', 'C', 'L'}, {'=', 'B', 'T'}};
-
-constexpr int kFirstText = 0x20;
-constexpr int kLastText = 0x5A;  // 'Z'
 
 }  // namespace
 

@@ -57,6 +57,11 @@ public:
     // characters [ ] ; \ = go as the keyer's merged-letter command; control bytes and anything
     // else outside what the keyer keys are dropped. Ignored when the keyer is not open.
     virtual void wk_char(int code) = 0;
+    // Queues text already in the keyer's own terms: bytes 0x20 to 0x5A, which it keys as its own
+    // characters, and merged letters (0x1B and two capitals), all written at once so that no
+    // other command falls inside a merge. Text holding anything else (a control byte would be a
+    // command) is refused whole. Ignored when the keyer is not open.
+    virtual void sendText(const std::string& text) = 0;
     virtual void wk_clearbuf() = 0;
     virtual void wk_backspace() = 0;
     // Never waits for the keyer: the last status it reported, kept by the reader. 0 when the

@@ -1,6 +1,9 @@
 #include "window/key_routing.h"
 
 #include <QApplication>
+#include <cstdint>
+
+#include "window/key_repeat.h"
 
 namespace topband {
 
@@ -29,15 +32,40 @@ int shiftStateOf(const QKeyEvent& key) {
            (held & Qt::AltModifier ? 4 : 0);
 }
 
+namespace {
+
+// The physical key where the system names it, so that a Shift pressed during the hold (which
+// changes the key's symbol) cannot leave it held for ever; else the key as Qt names it.
+std::uint64_t physicalKey(const QKeyEvent& key) {
+    constexpr std::uint64_t kScanCodeTag = std::uint64_t{1} << 32;
+    if (key.nativeScanCode() != 0) return kScanCodeTag | key.nativeScanCode();
+    return static_cast<std::uint32_t>(key.key());
+}
+
+}  // namespace
+
 std::unique_ptr<EventHook> routeWindowKeys(QWidget& window, std::function<bool(QKeyEvent&)> handler) {
-    auto hook = std::make_unique<EventHook>([&window, handler = std::move(handler)](QObject* watched, QEvent* event) {
-        if (event->type() != QEvent::KeyPress) return false;
+    auto hook = std::make_unique<EventHook>([&window, handler = std::move(handler),
+                                             repeats = KeyRepeatDetector{}](QObject* watched, QEvent* event) mutable {
+        if (event->type() == QEvent::WindowDeactivate && watched == &window) repeats.forgetHeld();
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
         // A key the focused control leaves goes on to its parents; it is handled where it
         // arrived, once.
         QWidget* focus = QApplication::focusWidget();
         const QObject* arrival = focus != nullptr && focus->window() == &window ? focus : &window;
         if (watched != arrival) return false;
-        return handler(static_cast<QKeyEvent&>(*event));
+        auto& key = static_cast<QKeyEvent&>(*event);
+        if (event->type() == QEvent::KeyRelease) {
+            repeats.release(physicalKey(key), key.timestamp(), key.isAutoRepeat());
+            return false;
+        }
+        if (!repeats.press(physicalKey(key), key.timestamp(), key.isAutoRepeat()) || key.isAutoRepeat())
+            return handler(key);
+        // A repeat the system did not flag reaches the handler flagged as what it is.
+        QKeyEvent repeat(QEvent::KeyPress, key.key(), key.modifiers(), key.nativeScanCode(), key.nativeVirtualKey(),
+                         key.nativeModifiers(), key.text(), true, static_cast<quint16>(key.count()), key.device());
+        repeat.setTimestamp(key.timestamp());
+        return handler(repeat);
     });
     hook->watch(window);
     for (QWidget* control : window.findChildren<QWidget*>())

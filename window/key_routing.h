@@ -15,8 +15,10 @@ int keyCodeOf(const QKeyEvent& key);
 int shiftStateOf(const QKeyEvent& key);
 
 // Passes each key press of `window` to `handler` once, before the control with the focus sees
-// it; the handler returns true to swallow the key. The hook watches the window and the controls
-// it holds when called; keep it as long as the window.
+// it; the handler returns true to swallow the key. A press that repeats a held key reaches the
+// handler with isAutoRepeat() set, whether or not the system flagged it (see KeyRepeatDetector);
+// the control still receives the event as it came. The hook watches the window and the
+// controls it holds when called; keep it as long as the window.
 std::unique_ptr<EventHook> routeWindowKeys(QWidget& window, std::function<bool(QKeyEvent&)> handler);
 
 }  // namespace topband

@@ -68,6 +68,27 @@ TEST_F(WinKeyerKeyCommand, TheSpeedGivenTakesThePlaceOfTheStoredOne) {
     EXPECT_EQ(settingCommands(keyer)[2], bytes({0x02, 35}));
 }
 
+TEST_F(WinKeyerKeyCommand, TheKeyerKeysWhatTheEngineKeysProsignsAsMergedLetters) {
+    WinKeyerEmulator keyer(fast());
+    // "-" is the engine's BT, never the keyer's hyphen; what the engine does not key is not sent.
+    EXPECT_EQ(run({"--winkeyer", keyer.device(), "--wpm", "40", "tu-5nn = k1abc/qrp %#!? ;]\\"}), 0) << errors.str();
+    ASSERT_TRUE(keyer.waitUntil([&] { return !keyer.hostOpen(); }));
+    EXPECT_EQ(keyer.keyed(), "TU<BT>5NN <BT> K1ABC/QRP ? <KN><SK><CL>");
+}
+
+TEST_F(WinKeyerKeyCommand, ProsignsFillingTheKeyersBufferManyTimesOverAreKeyedWhole) {
+    WinKeyerEmulatorOptions small = fast();
+    small.bufferCapacity = 24;  // eight merged pairs
+    small.speedup = 4;          // slower than the feed, so the buffer fills
+    WinKeyerEmulator keyer(small);
+    EXPECT_EQ(run({"--winkeyer", keyer.device(), "--wpm", "99", std::string(30, '[')}), 0) << errors.str();
+    ASSERT_TRUE(keyer.waitUntil([&] { return !keyer.hostOpen(); }));
+    std::string expected;
+    for (int i = 0; i < 30; ++i) expected += "<AR>";
+    EXPECT_EQ(keyer.keyed(), expected);
+    EXPECT_EQ(keyer.overruns(), 0);
+}
+
 TEST_F(WinKeyerKeyCommand, AKeyerThatDoesNotOpenIsAnError) {
     WinKeyerEmulatorOptions silent;
     silent.answerOpen = false;

@@ -269,7 +269,26 @@ INSTANTIATE_TEST_SUITE_P(
                     [](WinKeyer& k) {
                         for (char c : std::string("c\r\x19\t")) k.wk_char(c);
                     },
-                    "C"}));
+                    "C"},
+        // Text in the keyer's terms goes whole or not at all: a stray control byte would be a
+        // command (Ctrl+Y keys the transmitter), a cut merge would swallow the next character.
+        SettingCase{"merged letters",
+                    [](WinKeyer& k) {
+                        k.sendText(bytes({0x1B, 'B', 'T'}));
+                    },
+                    bytes({0x1B, 'B', 'T'})},
+        SettingCase{"text holding a control byte", [](WinKeyer& k) { k.sendText("K\x19"); }, ""},
+        SettingCase{"a merge cut short",
+                    [](WinKeyer& k) {
+                        k.sendText(bytes({0x1B, 'B'}));
+                    },
+                    ""},
+        SettingCase{"a merge of a digit",
+                    [](WinKeyer& k) {
+                        k.sendText(bytes({0x1B, 'B', '1'}));
+                    },
+                    ""},
+        SettingCase{"text beyond Z", [](WinKeyer& k) { k.sendText("k"); }, ""}));
 
 TEST(WinKeyerFeed, ARunOfTextIsKeyedInOrderWithoutOverrunningTheBuffer) {
     WinKeyerEmulatorOptions options;

@@ -17,7 +17,7 @@ public:
     std::uint8_t version = 31;
     std::size_t fullAt = 100;
 
-    std::vector<std::string> calls;  // "open /dev/ttyS2", "wpm 18", "char 67", "clearbuf", ...
+    std::vector<std::string> calls;  // "open /dev/ttyS2", "wpm 18", "char 67", "text K", "clearbuf", ...
     std::string held;                // fed, not yet keyed
     std::string keyed;               // taken out of the buffer by key()
 
@@ -56,6 +56,10 @@ public:
     void wk_char(int code) override {
         calls.push_back("char " + std::to_string(code));
         if (open_) held += static_cast<char>(code);
+    }
+    void sendText(const std::string& text) override {
+        calls.push_back("text " + text);
+        if (open_) held += text;
     }
     void wk_clearbuf() override {
         calls.push_back("clearbuf");

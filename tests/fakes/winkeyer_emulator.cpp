@@ -144,24 +144,31 @@ void WinKeyerEmulator::act(const std::string& command) {
         if (parameter(1) == 0x03) {
             hostOpen_ = false;
             buffer_.clear();
+            bufferBytes_ = 0;
         }
         return;
     }
     if (!hostOpen_) return;
-    const auto enqueue = [this](std::string unit) {
-        if (buffer_.size() >= options_.bufferCapacity)
+    const auto enqueue = [this, &command](std::string keyed) {
+        if (bufferBytes_ + command.size() > options_.bufferCapacity) {
             ++overruns_;
-        else
-            buffer_.push_back(std::move(unit));
+            return;
+        }
+        buffer_.push_back({std::move(keyed), command.size()});
+        bufferBytes_ += command.size();
     };
     switch (first) {
         case 0x02: speed_ = parameter(1); break;
         case 0x07: reply(static_cast<unsigned char>(0x80 | kKnobSpeed)); break;
         case 0x08:
-            if (!buffer_.empty()) buffer_.pop_back();
+            if (!buffer_.empty()) {
+                bufferBytes_ -= buffer_.back().bytes;
+                buffer_.pop_back();
+            }
             break;
         case 0x0A:
             buffer_.clear();
+            bufferBytes_ = 0;
             current_.clear();
             break;
         case 0x15: reply(lastStatus_); break;
@@ -179,7 +186,8 @@ void WinKeyerEmulator::keyDue(Clock::time_point now) {
         current_.clear();
     }
     if (current_.empty() && !buffer_.empty()) {
-        current_ = buffer_.front();
+        current_ = buffer_.front().keyed;
+        bufferBytes_ -= buffer_.front().bytes;
         buffer_.pop_front();
         currentEnds_ = now + characterTime();
     }
@@ -189,7 +197,7 @@ void WinKeyerEmulator::keyDue(Clock::time_point now) {
 void WinKeyerEmulator::reportStatus() {
     unsigned char status = kStatusIdle;
     if (!current_.empty() || !buffer_.empty()) status |= kStatusBusy;
-    if (buffer_.size() * 3 > options_.bufferCapacity * 2) status |= kStatusXoff;
+    if (bufferBytes_ * 3 > options_.bufferCapacity * 2) status |= kStatusXoff;
     if (status == lastStatus_) return;
     lastStatus_ = status;
     if (hostOpen_) reply(status);

@@ -1,8 +1,9 @@
 #pragma once
 // A WinKeyer on the far end of a pseudo-terminal, written from the keyer's published protocol
 // (tests/fixtures/winkeyer/winkeyer.md): it answers the echo test and the host open, records
-// every command, queues the characters and keys them at the set speed, and reports each change
-// of its status as a real keyer does (BUSY while sending, XOFF above two thirds full).
+// every command, queues the characters and merged letters and keys them at the set speed, and
+// reports each change of its status as a real keyer does (BUSY while sending, XOFF above two
+// thirds full, counted in bytes as its buffer holds them).
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -41,7 +42,7 @@ public:
     std::vector<std::string> commands() const;
     // What has been keyed, in order; a merged pair of letters shows as "<AR>".
     std::string keyed() const;
-    // Characters that arrived while the buffer was full and were lost.
+    // Characters (or merged pairs) that arrived while the buffer had no room for them and were lost.
     int overruns() const;
     bool hostOpen() const;
     int speed() const;
@@ -72,11 +73,17 @@ private:
     int wake_[2] = {-1, -1};
     std::string device_;
 
+    struct Queued {
+        std::string keyed;  // as keyed() shows it
+        std::size_t bytes;  // of the keyer's buffer it takes: a merged pair three
+    };
+
     mutable std::mutex mutex_;
     std::vector<std::string> commands_;
-    std::string pending_;             // a command still missing bytes
-    std::deque<std::string> buffer_;  // queued for keying
-    std::string current_;             // being keyed
+    std::string pending_;        // a command still missing bytes
+    std::deque<Queued> buffer_;  // queued for keying
+    std::size_t bufferBytes_ = 0;
+    std::string current_;  // being keyed
     std::chrono::steady_clock::time_point currentEnds_{};
     std::string keyed_;
     int overruns_ = 0;

@@ -201,6 +201,59 @@ TEST_F(CwKeysTest, HoldingAFunctionKeySendsItsMessageOnce) {
     EXPECT_EQ(keyed(), "TEST");
 }
 
+// A key held as X repeats it: a press, then after the keyboard's delay a release and a press
+// stamped with the same server time every 40 ms, none of them flagged as a repeat (as a busy
+// machine delivers them), and the final release.
+void holdAsX(Qt::Key key, std::uint64_t pressedAtMs, int repeats) {
+    const auto send = [key](QEvent::Type type, std::uint64_t atMs) {
+        QKeyEvent event(type, key, Qt::NoModifier);
+        event.setTimestamp(atMs);
+        QApplication::sendEvent(QApplication::focusWidget(), &event);
+    };
+    send(QEvent::KeyPress, pressedAtMs);
+    std::uint64_t at = pressedAtMs + 660;
+    for (int i = 0; i < repeats; ++i, at += 40) {
+        send(QEvent::KeyRelease, at);
+        send(QEvent::KeyPress, at);
+    }
+    send(QEvent::KeyRelease, at);
+}
+
+TEST_F(CwKeysTest, AFunctionKeyHeldAsXRepeatsItSendsItsMessageOnceAndAgainWhenPressedAgain) {
+    openWith();
+    type("k1abc");
+    holdAsX(Qt::Key_F2, 10'000, 34);  // two seconds
+    EXPECT_EQ(keyed(), "TU K1ABC 5NN");
+    const std::size_t before = recorded.events().size();
+    holdAsX(Qt::Key_F2, 13'000, 0);
+    const std::vector<KeyPortEvent> all = recorded.events();
+    EXPECT_EQ(testing::keyedText({all.begin() + static_cast<std::ptrdiff_t>(before), all.end()}, Kind::Rts, 20),
+              "TU K1ABC 5NN");
+}
+
+TEST_F(CwKeysTest, AnArrowHeldAsXRepeatsItStepsTheSpeedAtMostTenTimesASecond) {
+    openWith();
+    // The press and 25 repeats over one second after the delay: the press and every third
+    // repeat step.
+    holdAsX(Qt::Key_Up, 10'000, 25);
+    EXPECT_EQ(textOf(cw().Text11), "30");
+    EXPECT_EQ(textOf(*form.lblDialog), "30 WPM");
+    holdAsX(Qt::Key_Down, 12'000, 2);
+    EXPECT_EQ(textOf(cw().Text11), "28");
+    EXPECT_TRUE(recorded.events().empty());  // nothing was keyed
+}
+
+TEST_F(CwKeysTest, AFunctionKeyHeldInTheMessageListSendsItsMessageOnce) {
+    openWith();
+    press(Qt::Key_W, Qt::ControlModifier);
+    frmCWStrings& list = *form.messageList();
+    QApplication::setActiveWindow(&list);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+    list.Command1.setFocus();
+    holdAsX(Qt::Key_F5, 10'000, 10);
+    EXPECT_EQ(keyed(), "TEST");
+}
+
 TEST_F(CwKeysTest, EscWhileSendingStopsAfterTheCharacterAndKeepsTheEntry) {
     openWith();
     type("k1abc");
