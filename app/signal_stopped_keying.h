@@ -18,6 +18,9 @@ public:
     void wk_char(int code) override {
         if (!stopped()) keyer_.wk_char(code);
     }
+    void sendText(const std::string& text) override {
+        if (!stopped()) keyer_.sendText(text);
+    }
     void wk_clearbuf() override { keyer_.wk_clearbuf(); }
     void wk_backspace() override { keyer_.wk_backspace(); }
     int wk_getstatus() override { return stopped() ? kWkStatusIdle : keyer_.wk_getstatus(); }

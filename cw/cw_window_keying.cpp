@@ -32,13 +32,13 @@ void CWFrm::FKeyCW(int keyCode) {
     const std::string text =
         stored.empty() ? std::string()
                        : fillWildcards(stored, {state_.entry.MacroCall, state_.cw.MacroNumber, state_.entry.MacroRST});
-    CWSetup();
+    showPortDevice();
     applyKeyingSettings();
     keyingFailure_.clear();
     if (keyCode == kKeyF1)
-        session_.sendRepeating(text, repeatPauseAfterEditing(textOf(txtCWLoop)).intervalMs);
+        session_.sendRepeating(text, repeatPauseAfterEditing(textOf(txtCWLoop)).intervalMs, keyInterface());
     else
-        session_.send(text);
+        session_.send(text, keyInterface());
     if (kind != CwInterfaceKind::WinKey) return;
     // The contact is logged before the keyer starts; the keyer keys the "!" as it likes.
     if (!state_.entry.MacroCall.empty() && text.find('!') != std::string::npos) link_.Mains();
@@ -49,11 +49,11 @@ void CWFrm::append(std::string_view text) {
     const CwInterfaceKind kind = interfaceKind();
     if (kind == CwInterfaceKind::None) return;
     if (!sending()) {
-        CWSetup();
+        showPortDevice();
         keyingFailure_.clear();
     }
     applyKeyingSettings();
-    session_.append(text);
+    session_.append(text, keyInterface());
     if (kind == CwInterfaceKind::WinKey) winKey().WKTransmit();
 }
 

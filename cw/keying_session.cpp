@@ -51,11 +51,21 @@ KeyingSettings KeyingSession::settings() const {
     return settings_;
 }
 
-void KeyingSession::send(std::string_view text) { sendRepeating(text, 0); }
+void KeyingSession::send(std::string_view text, const std::optional<KeyInterface>& through) {
+    sendRepeating(text, 0, through);
+}
 
-void KeyingSession::sendRepeating(std::string_view text, std::int64_t pauseMs) {
+void KeyingSession::takeInterface(const std::optional<KeyInterface>& through) {
+    if (!through || *through == interface_) return;
+    interface_ = *through;
+    interfaceChanged_ = true;
+}
+
+void KeyingSession::sendRepeating(std::string_view text, std::int64_t pauseMs,
+                                  const std::optional<KeyInterface>& through) {
     {
         std::lock_guard lock(mutex_);
+        takeInterface(through);
         if (interface_.kind == CwInterfaceKind::None) return;
         waiting_.assign(text.substr(0, kMaxWaiting));
         loopText_ = pauseMs > 0 ? waiting_ : std::string();
@@ -65,9 +75,11 @@ void KeyingSession::sendRepeating(std::string_view text, std::int64_t pauseMs) {
     changed_.notify_all();
 }
 
-void KeyingSession::append(std::string_view text) {
+void KeyingSession::append(std::string_view text, const std::optional<KeyInterface>& through) {
     {
         std::lock_guard lock(mutex_);
+        if (through && through->kind != interface_.kind) waiting_.clear();
+        takeInterface(through);
         if (interface_.kind == CwInterfaceKind::None) return;
         waiting_.append(text.substr(0, kMaxWaiting - std::min(kMaxWaiting, waiting_.size())));
     }

@@ -75,13 +75,16 @@ public:
     void useSettings(const KeyingSettings& settings);
     KeyingSettings settings() const;
 
-    // A new message: it replaces the text still to be sent and ends a loop.
-    void send(std::string_view text);
+    // A new message: it replaces the text still to be sent and ends a loop. `through`, when
+    // given, is the interface it goes out on, taken with the text at once: a port that cannot
+    // be opened is then told once for the message.
+    void send(std::string_view text, const std::optional<KeyInterface>& through = std::nullopt);
     // The calling loop: `text` is sent now, and again each time it has been keyed and
     // `pauseMs` has passed with nothing else sent.
-    void sendRepeating(std::string_view text, std::int64_t pauseMs);
+    void sendRepeating(std::string_view text, std::int64_t pauseMs,
+                       const std::optional<KeyInterface>& through = std::nullopt);
     // Typed text, keyed after what waits.
-    void append(std::string_view text);
+    void append(std::string_view text, const std::optional<KeyInterface>& through = std::nullopt);
     // Backspace: takes back the last character not yet begun; false when none waits.
     bool takeBackLast();
     // Esc: drops what waits and the loop; the character on the air ends normally. A second Esc
@@ -107,6 +110,8 @@ public:
 
 private:
     void run();
+    // With the lock held: `through` becomes the interface when it is another one.
+    void takeInterface(const std::optional<KeyInterface>& through);
     // With the lock held; false when the port could not be opened (the message is dropped).
     bool openInterface(std::unique_lock<std::mutex>& lock);
     // With the lock held: the loop's text again once its pause has passed; false when the pause

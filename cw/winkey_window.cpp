@@ -322,7 +322,14 @@ void frmWinKey::feedOneCharacter() {
     if (session_.waitingText().empty()) return endFeed();
     WinKeyStatus = keyer_.wk_getstatus();
     if (WinKeyStatus >= kWkStatusFull) return;  // the next tick looks again
-    if (const std::optional<char> character = session_.takeForKeyer()) keyer_.sendText(winKeyerBytes(*character));
+    if (const std::optional<char> character = session_.takeForKeyer()) {
+        // A prosign is three bytes in the keyer: Backspace takes them back whole.
+        if (const std::string bytes = winKeyerBytes(*character); !bytes.empty()) {
+            keyer_.sendText(bytes);
+            if (fedLengths_.size() == kRememberedCharacters) fedLengths_.erase(fedLengths_.begin());
+            fedLengths_.push_back(bytes.size());
+        }
+    }
     if (session_.waitingText().empty()) endFeed();
 }
 
@@ -354,11 +361,15 @@ int frmWinKey::readStatus() {
 }
 
 void frmWinKey::clearKeyerBuffer() {
+    fedLengths_.clear();
     if (WinKeyOpen != 0) keyer_.wk_clearbuf();
 }
 
 void frmWinKey::keyerBackspace() {
-    if (WinKeyOpen != 0) keyer_.wk_backspace();
+    if (WinKeyOpen == 0) return;
+    const std::size_t bytes = fedLengths_.empty() ? 1 : fedLengths_.back();
+    if (!fedLengths_.empty()) fedLengths_.pop_back();
+    for (std::size_t i = 0; i < bytes; ++i) keyer_.wk_backspace();
 }
 
 void frmWinKey::cwSpeedChanged(const std::string& speedText) {

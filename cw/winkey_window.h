@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cw/winkey_settings_file.h"
 #include "cw/keying_session.h"
@@ -158,6 +159,9 @@ private:
     DesignedForm form_;
     KeyPressFilter* keys_;
     QTimer feed_{this};
+    // The keyer's bytes of the last characters fed, so that Backspace takes back a whole prosign.
+    static constexpr std::size_t kRememberedCharacters = 256;
+    std::vector<std::size_t> fedLengths_;
     // After the feed the keyer still sends what it holds: its status is read until it is idle, so
     // that a keyer that stops answering meanwhile is found and said without waiting for a key.
     QTimer watch_{this};

@@ -62,13 +62,13 @@ protected:
     }
     static std::string charsOf(const std::string& text) {
         std::string calls;
-        for (const char c : text) calls += "char " + std::to_string(static_cast<unsigned char>(c)) + ",";
+        for (const char c : text) calls += "text " + std::string(1, c) + ",";
         return calls;
     }
     std::string fedChars() const {
         std::string calls;
         for (const std::string& call : keyer.calls)
-            if (call.rfind("char ", 0) == 0) calls += call + ",";
+            if (call.rfind("text ", 0) == 0) calls += call + ",";
         return calls;
     }
 
@@ -197,7 +197,7 @@ TEST_F(WinKeyWindowTest, AFunctionKeyClearsWhatTheKeyerStillHoldsBeforeItsMessag
     keyer.calls.clear();
     cw().FKeyCW(kKeyF1 + 1);
     feedToTheEnd(0);
-    EXPECT_EQ(keyer.commands(), (Calls{"clearbuf", "char 84", "char 85"}));
+    EXPECT_EQ(keyer.commands(), (Calls{"clearbuf", "text T", "text U"}));
     EXPECT_EQ(keyer.held, "TU");
 }
 
@@ -241,6 +241,25 @@ TEST_F(WinKeyWindowTest, AKeyerLostMidMessageEndsTheFeedClosesAndSaysSo) {
     cw().FKeyCW(kKeyF1);
     ASSERT_FALSE(keyer.calls.empty());
     EXPECT_EQ(keyer.calls[0], "open ");
+}
+
+TEST_F(WinKeyWindowTest, TheKeyerIsSentWhatTheEngineKeysAndBackspaceTakesBackAWholeProsign) {
+    wk().cmdOpenWinkey_Click();
+    waitingForTheKeyer("k1-%!=");
+    wk().WKTransmit();
+    feedToTheEnd(0);  // the keyer holds it all
+    EXPECT_EQ(fedChars(),
+              "text K,text 1,text \x1b"
+              "BT,text \x1b"
+              "BT,");
+    keyer.calls.clear();
+    wk().keyerBackspace();
+    EXPECT_EQ(keyer.commands(), (Calls{"backspace", "backspace", "backspace"}));
+    keyer.calls.clear();
+    wk().keyerBackspace();
+    wk().keyerBackspace();
+    EXPECT_EQ(keyer.commands(), (Calls{"backspace", "backspace", "backspace", "backspace"}))
+        << "the other prosign, then the 1";
 }
 
 TEST_F(WinKeyWindowTest, TestWithTextWaitingAppendsWithoutASecondFeed) {

@@ -327,6 +327,7 @@ TEST_F(CwKeysTest, KeyboardCwKeysWhatIsTypedAndBackspaceTakesBackWhatWaits) {
 TEST_F(CwKeysTest, OpeningThePortKeepsBothLinesLowUntilTheFirstElement) {
     openWith();
     press(Qt::Key_F9);
+    settle();
     const std::vector<KeyPortEvent> events = recorded.events();
     ASSERT_GE(events.size(), 4u);
     EXPECT_EQ(events[0].kind, Kind::Opened);
