@@ -226,6 +226,7 @@ TEST_F(CwKeysTest, AFunctionKeyHeldAsXRepeatsItSendsItsMessageOnceAndAgainWhenPr
     EXPECT_EQ(keyed(), "TU K1ABC 5NN");
     const std::size_t before = recorded.events().size();
     holdAsX(Qt::Key_F2, 13'000, 0);
+    settle();
     const std::vector<KeyPortEvent> all = recorded.events();
     EXPECT_EQ(testing::keyedText({all.begin() + static_cast<std::ptrdiff_t>(before), all.end()}, Kind::Rts, 20),
               "TU K1ABC 5NN");
