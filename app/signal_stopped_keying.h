@@ -15,9 +15,6 @@ public:
 
     int wk_open(std::uint8_t& version, const std::string& device) override { return keyer_.wk_open(version, device); }
     void wk_close() override { keyer_.wk_close(); }
-    void wk_char(int code) override {
-        if (!stopped()) keyer_.wk_char(code);
-    }
     void sendText(const std::string& text) override {
         if (!stopped()) keyer_.sendText(text);
     }

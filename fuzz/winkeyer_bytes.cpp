@@ -4,6 +4,7 @@
 #include <string>
 
 #include "fuzz/fuzz_input.h"
+#include "cw/winkey_alphabet.h"
 #include "platform/winkeyer.h"
 
 namespace {
@@ -13,7 +14,7 @@ using topband::fuzz::require;
 constexpr std::uint8_t kKindMask = 0xC0;
 
 void checkTextBytes(std::uint8_t code) {
-    const std::string sent = topband::winKeyerTextBytes(code);
+    const std::string sent = topband::winKeyerBytes(static_cast<char>(code));
     if (sent.size() == 1) {
         require(sent[0] >= 0x20 && sent[0] <= 'Z' && sent[0] != '!', "only what the keyer keys is sent");
     } else if (!sent.empty()) {

@@ -118,7 +118,6 @@ public:
         closePort();
     }
 
-    void wk_char(int code) override { queueText(winKeyerTextBytes(code)); }
     void sendText(const std::string& text) override {
         if (isKeyerText(text)) queueText(text);
     }
@@ -316,13 +315,6 @@ private:
     std::string lost_;
 };
 
-struct Prosign {
-    char character;
-    char first;
-    char second;
-};
-constexpr Prosign kProsigns[] = {{'[', 'A', 'R'}, {']', 'S', 'K'}, {';', 'K', 'N'}, {'\\', 'C', 'L'}, {'=', 'B', 'T'}};
-
 }  // namespace
 
 std::string winKeyerResultText(int result) {
@@ -338,15 +330,6 @@ std::string winKeyerResultText(int result) {
         case kWkNotOpen: return "WK Not Open";
         default: return {};
     }
-}
-
-std::string winKeyerTextBytes(int code) {
-    if (code >= 'a' && code <= 'z') code -= 'a' - 'A';
-    for (const Prosign& p : kProsigns)
-        if (code == p.character) return bytes({kMergeLetters, p.first, p.second});
-    // "!" is the program's command to log the contact where it stands, never Morse.
-    if (code == '!' || code < kFirstText || code > kLastText) return {};
-    return bytes({code});
 }
 
 WinKeyerInput::Kind WinKeyerInput::sort(std::uint8_t byte) {

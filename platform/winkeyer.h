@@ -53,10 +53,6 @@ public:
     // Clears the keyer's buffer (it stops sending), returns it to standalone operation and
     // closes the port; nothing when not open.
     virtual void wk_close() = 0;
-    // Queues one character typed or fed by the program. Letters are upper-cased; the prosign
-    // characters [ ] ; \ = go as the keyer's merged-letter command; control bytes and anything
-    // else outside what the keyer keys are dropped. Ignored when the keyer is not open.
-    virtual void wk_char(int code) = 0;
     // Queues text already in the keyer's own terms: bytes 0x20 to 0x5A, which it keys as its own
     // characters, and merged letters (0x1B and two capitals), all written at once so that no
     // other command falls inside a merge. Text holding anything else (a control byte would be a
@@ -121,10 +117,6 @@ std::unique_ptr<WinKeyer> makeSerialWinKeyer(WinKeyerTimeouts timeouts = {});
 // The text shown for a result of wk_open ("WK Success!", "No Echo Response", ...); empty for a
 // code that has none.
 std::string winKeyerResultText(int result);
-
-// The bytes wk_char sends for `code`: letters upper-cased, 0x20-0x5A as they are, the prosign
-// characters as merged letters; empty for what is dropped ("!", control bytes, the rest).
-std::string winKeyerTextBytes(int code);
 
 // The status integer for a status byte from the keyer (110 WAIT KEYDOWN BUSY BREAKIN XOFF).
 int winKeyerStatusValue(std::uint8_t statusByte);

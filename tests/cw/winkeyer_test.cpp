@@ -62,32 +62,6 @@ bool pollStatusUntil(WinKeyer& keyer, const std::function<bool(int)>& done) {
     return false;
 }
 
-struct TextCase {
-    int code;
-    std::string sent;
-};
-void PrintTo(const TextCase& c, std::ostream* out) { *out << c.code << " -> " << testing::quoted(c.sent); }
-
-class WinKeyerText : public ::testing::TestWithParam<TextCase> {};
-
-TEST_P(WinKeyerText, OnlyWhatTheKeyerKeysIsSentAndProsignsBecomeMergedLetters) {
-    EXPECT_EQ(winKeyerTextBytes(GetParam().code), GetParam().sent);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Characters, WinKeyerText,
-    ::testing::Values(TextCase{'a', "A"}, TextCase{'z', "Z"}, TextCase{'Q', "Q"}, TextCase{' ', " "},
-                      TextCase{'0', "0"}, TextCase{'/', "/"}, TextCase{'?', "?"},
-                      // "!" logs the contact; it is never keyed.
-                      TextCase{'!', ""}, TextCase{'[', bytes({0x1B, 'A', 'R'})}, TextCase{']', bytes({0x1B, 'S', 'K'})},
-                      TextCase{';', bytes({0x1B, 'K', 'N'})}, TextCase{'\\', bytes({0x1B, 'C', 'L'})},
-                      TextCase{'=', bytes({0x1B, 'B', 'T'})},
-                      // Control bytes would be commands: CR sets Farnsworth, Ctrl+Y keys the transmitter.
-                      TextCase{'\r', ""}, TextCase{'\n', ""}, TextCase{'\t', ""}, TextCase{0x19, ""},
-                      TextCase{0x0A, ""}, TextCase{0x1B, ""}, TextCase{0x1F, ""}, TextCase{0, ""}, TextCase{'^', ""},
-                      TextCase{'_', ""}, TextCase{'{', ""}, TextCase{0x7F, ""}, TextCase{0xC4, ""}, TextCase{0xFF, ""},
-                      TextCase{-1, ""}, TextCase{0x141, ""}));
-
 struct StatusCase {
     int statusByte;
     int value;
@@ -172,7 +146,7 @@ TEST(WinKeyerOpen, ClosingWhileSendingClearsTheBufferFirst) {
     OpenKeyer open;
     ASSERT_EQ(open.result, kWkSuccess);
     open.keyer->wk_wpm(5);  // each character takes seconds
-    for (const char c : std::string("CQ TEST")) open.keyer->wk_char(c);
+    open.keyer->sendText("CQ TEST");
     ASSERT_TRUE(pollStatusUntil(*open.keyer, [](int status) { return status > kWkStatusIdle; }));
     open.keyer->wk_close();
     ASSERT_TRUE(open.emulator.waitUntil([&] { return !open.emulator.hostOpen(); }));
@@ -265,11 +239,6 @@ INSTANTIATE_TEST_SUITE_P(
         SettingCase{"pins 256", [](WinKeyer& k) { k.wk_pincfg(256); }, ""},
         SettingCase{"mode 48", [](WinKeyer& k) { k.wk_setmode(48); }, bytes({0x0E, 48})},
         SettingCase{"mode -1", [](WinKeyer& k) { k.wk_setmode(-1); }, ""},
-        SettingCase{"text with control bytes",
-                    [](WinKeyer& k) {
-                        for (char c : std::string("c\r\x19\t")) k.wk_char(c);
-                    },
-                    "C"},
         // Text in the keyer's terms goes whole or not at all: a stray control byte would be a
         // command (Ctrl+Y keys the transmitter), a cut merge would swallow the next character.
         SettingCase{"merged letters",
@@ -301,7 +270,7 @@ TEST(WinKeyerFeed, ARunOfTextIsKeyedInOrderWithoutOverrunningTheBuffer) {
     for (int i = 0; i < 200; ++i) text.push_back(static_cast<char>('A' + i % 26));
     for (const char c : text) {
         ASSERT_TRUE(pollStatusUntil(*open.keyer, [](int status) { return status < kWkStatusFull; }));
-        open.keyer->wk_char(c);
+        open.keyer->sendText(std::string(1, c));
     }
     ASSERT_TRUE(pollStatusUntil(*open.keyer, [](int status) { return status == kWkStatusIdle; }));
     EXPECT_TRUE(open.keyer->lostReason().empty());
@@ -315,7 +284,7 @@ TEST(WinKeyerFeed, AFullBufferReadsFullUntilItIsCleared) {
     OpenKeyer open(options);
     ASSERT_EQ(open.result, kWkSuccess);
     open.keyer->wk_wpm(5);  // each character takes seconds
-    for (int i = 0; i < 25; ++i) open.keyer->wk_char('E');
+    for (int i = 0; i < 25; ++i) open.keyer->sendText("E");
     EXPECT_TRUE(pollStatusUntil(*open.keyer, [](int status) { return status >= kWkStatusFull; }));
     open.emulator.turnSpeedPot(12);  // a turn of the knob changes nothing
     open.keyer->wk_clearbuf();
@@ -334,12 +303,12 @@ class WinKeyerLoss : public ::testing::TestWithParam<LossCase> {};
 TEST_P(WinKeyerLoss, AKeyerLostMidMessageClosesThePortAndSaysWhy) {
     OpenKeyer open;
     ASSERT_EQ(open.result, kWkSuccess);
-    for (const char c : std::string("CQ CQ TEST")) open.keyer->wk_char(c);
+    open.keyer->sendText("CQ CQ TEST");
     GetParam().lose(open.emulator);
     EXPECT_TRUE(pollStatusUntil(*open.keyer, [&](int) { return !open.keyer->isOpen(); }));
     EXPECT_NE(open.keyer->lostReason(), "");
     EXPECT_EQ(open.keyer->wk_getstatus(), kWkStatusIdle);
-    open.keyer->wk_char('E');  // ignored, not an error
+    open.keyer->sendText("E");  // ignored, not an error
     open.keyer->wk_close();
 }
 

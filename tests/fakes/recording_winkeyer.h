@@ -53,10 +53,6 @@ public:
         open_ = false;
         held.clear();
     }
-    void wk_char(int code) override {
-        calls.push_back("char " + std::to_string(code));
-        if (open_) held += static_cast<char>(code);
-    }
     void sendText(const std::string& text) override {
         calls.push_back("text " + text);
         if (open_) held += text;
