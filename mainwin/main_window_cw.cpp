@@ -27,7 +27,10 @@ MainWindowLink Form1::cwLink() {
 }
 
 void Form1::LoadCWSettings() {
-    windowKeying_ = std::make_unique<WindowKeying>(keying_.ports, keying_.clock);
+    // The session is made once and outlives every CW window; the old window lets go of its
+    // events before the new one takes them.
+    if (!windowKeying_) windowKeying_ = std::make_unique<WindowKeying>(keying_.ports, keying_.clock);
+    cwFrm_.reset();
     cwFrm_ = std::make_unique<CWFrm>(state_, services_, keying_, *windowKeying_, cwLink(), this);
     // A missing or damaged file leaves what it could not give at the window's own values.
     CwSettings settings;

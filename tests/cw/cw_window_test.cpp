@@ -586,6 +586,27 @@ TEST_F(CwWindowTest, TheMainWindowShowsWhatIsStillToBeKeyed) {
     EXPECT_TRUE(shown.empty());
 }
 
+TEST_F(CwWindowTest, RefusedRealTimePriorityIsSaidOnceWhenKeyingFirstStarts) {
+    testing::VirtualElementClock refusing;
+    refusing.realTimeGranted = false;
+    WindowKeying refused{ports, refusing};
+    MainWindowLink link{[] {}, [this](const std::string& text, bool alarm) { shown.push_back({text, alarm}); }, [] {}};
+    CWFrm w(state, fx.services, {ports, refusing, fx.winKeyer}, refused, link, nullptr);
+    w.Check1.setChecked(false);  // only what is said besides the text being keyed
+    w.Option1.click();
+    w.Text10.setText(QStringLiteral("1"));
+    w.Text9.setText(QStringLiteral("EE"));
+    EXPECT_TRUE(shown.empty()) << "nothing is said before anything is keyed";
+    for (int message = 0; message < 2; ++message) {
+        w.Command4.click();
+        for (int wait = 0; wait < 5000 && !refused.session.waitUntilIdle(1); ++wait) QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].first, realTimeRefusedNotice());
+    EXPECT_FALSE(shown[0].second);
+}
+
 TEST_F(CwWindowTest, AnExclamationMarkCommitsWhenThereIsACall) {
     CWFrm& w = window();
     keyOnRts();

@@ -122,6 +122,14 @@ TEST_F(CwKeysTest, ADamagedCwTxtKeepsTheRestAtTheWindowsOwnValues) {
     EXPECT_EQ(textOf(cw().Text13), "");
     EXPECT_EQ(state.cw.CWInterface, 0);
     EXPECT_TRUE(cw().Option4.isChecked());
+    // The new window hears the keying: its "!" logs the contact.
+    cw().Option1.click();
+    cw().Text10.setText(QStringLiteral("1"));
+    type("k1abc599ct599");
+    form.txtCall->setFocus();
+    press(Qt::Key_F3);
+    EXPECT_EQ(keyed(), "TU");
+    EXPECT_EQ(logLines(), 1);
 }
 
 TEST_F(CwKeysTest, AFunctionKeySendsItsMessageWithTheCallAndReport) {
