@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <cmath>
@@ -21,6 +22,13 @@ namespace {
 
 // How often a keying command looks for a termination signal.
 constexpr std::int64_t kSignalPollMs = 5;
+
+// The program's own file, for the line that grants it real-time priority.
+std::string ownProgramFile() {
+    std::error_code error;
+    const std::filesystem::path file = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string("topband") : file.string();
+}
 
 void takeOption(const std::vector<std::string>& words, std::size_t& i, KeyRequest& request) {
     std::string& error = request.error;
@@ -110,7 +118,7 @@ int runKey(const KeyRequest& request, KeyPorts& ports, ElementClock& clock, cons
     KeyingSession session(ports, clock, [&](const KeyingEvent& event) {
         std::lock_guard lock(failureMutex);
         if (event.kind == KeyingEvent::Kind::RealTimeRefused)
-            errors << "topband key: " << realTimeRefusedNotice() << "\n";
+            errors << "topband key: " << realTimeRefusedNotice(ownProgramFile()) << "\n";
         if (event.kind != KeyingEvent::Kind::PortFailed && event.kind != KeyingEvent::Kind::KeyingFailed) return;
         if (failure.empty()) failure = event.error;
     });

@@ -1,6 +1,7 @@
 // Keying: the messages and typed text handed to the keying session, what the session tells,
 // and the buttons that send or save. The session keys on its own thread; everything here only
 // replaces or extends what waits, and the session takes it up at the next character.
+#include <QCoreApplication>
 #include <iostream>
 
 #include "core/number_text.h"
@@ -78,10 +79,12 @@ void CWFrm::keyingEvent(const KeyingEvent& event) {
             break;
         case KeyingEvent::Kind::PortFailed: reportInvalidPort(event.error); break;
         case KeyingEvent::Kind::KeyingFailed: keyingFailed(event.error); break;
-        case KeyingEvent::Kind::RealTimeRefused:
-            std::cerr << "topband: " << realTimeRefusedNotice() << "\n";
-            link_.showMessage(realTimeRefusedNotice(), false);
+        case KeyingEvent::Kind::RealTimeRefused: {
+            const std::string notice = realTimeRefusedNotice(stdText(QCoreApplication::applicationFilePath()));
+            std::cerr << "topband: " << notice << "\n";
+            link_.showMessage(notice, false);
             break;
+        }
         case KeyingEvent::Kind::KeyerFeed: winKey().WKTransmit(); break;
     }
 }

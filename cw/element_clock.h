@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace topband {
 
@@ -11,9 +12,10 @@ enum class WaitMethod { Timer, Loop, Sleep };
 // How soon a cancelled wait returns: a second Esc releases the key line within this.
 inline constexpr std::int64_t kCancelCheckNs = 10'000'000;
 
-// Waits for the engine. The real one reads CLOCK_MONOTONIC; Timer sleeps until a millisecond
-// before the deadline and busy-waits the rest, Sleep sleeps with clock_nanosleep, Loop counts
-// the calibrated loop. The tests' one moves a virtual clock and returns at once.
+// Waits for the engine. The real one reads CLOCK_MONOTONIC; Timer sleeps until shortly before the
+// deadline (1 ms at real-time priority, 0.1 ms without) and busy-waits the rest, Sleep sleeps with
+// clock_nanosleep, Loop counts the calibrated loop. The tests' one moves a virtual clock and
+// returns at once.
 class ElementClock {
 public:
     virtual ~ElementClock() = default;
@@ -35,7 +37,8 @@ ElementClock& monotonicElementClock();
 // even); 0, meaning not calibrated, when the clock did not move.
 double calibrateLoop(ElementClock& clock);
 
-// What the operator is told once when real-time priority was refused, with the line that grants it.
-std::string realTimeRefusedNotice();
+// The notice to show once when real-time priority was refused: what it costs, and the command that
+// grants the permission to the program file at `programPath` (its own path, as installed).
+std::string realTimeRefusedNotice(std::string_view programPath);
 
 }  // namespace topband

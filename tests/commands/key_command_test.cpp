@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <sstream>
 
@@ -144,7 +145,8 @@ TEST_F(KeyCommand, ATerminationSignalReleasesTheLineAtOnceAndEndsWithItsStatus) 
 TEST_F(KeyCommand, SaysOnceWhenRealTimePriorityIsRefused) {
     clock.realTimeGranted = false;
     EXPECT_EQ(run({"--port-device", "/dev/ttyUSB0", "--wpm", "20", "EE"}), 0);
-    EXPECT_EQ(errors.str(), "topband key: " + realTimeRefusedNotice() + "\n");
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    EXPECT_EQ(errors.str(), "topband key: " + realTimeRefusedNotice(self) + "\n");
 }
 
 TEST(ListPorts, PrintsTheDevicesThenWhatEachPortNumberKeys) {

@@ -603,7 +603,7 @@ TEST_F(CwWindowTest, RefusedRealTimePriorityIsSaidOnceWhenKeyingFirstStarts) {
         QCoreApplication::processEvents();
     }
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].first, realTimeRefusedNotice());
+    EXPECT_EQ(shown[0].first, realTimeRefusedNotice(stdText(QCoreApplication::applicationFilePath())));
     EXPECT_FALSE(shown[0].second);
 }
 
