@@ -100,7 +100,8 @@ std::string elementBits(char character, int wordSpace) {
 std::int64_t unitNanoseconds(double wpm) { return std::llround(1200.0 * kNsPerMs / usableWpm(wpm)); }
 
 KeyedCharacter keyCharacter(std::string_view bits, const KeyTiming& timing, KeyLine* line, ElementClock& clock,
-                            std::int64_t startNs, const std::atomic<bool>& abandon) {
+                            std::int64_t startNs, const std::atomic<bool>& abandon,
+                            const std::function<void()>& afterFirstEdge) {
     const WaitMethod method = effectiveMethod(timing);
     const std::int64_t unit = unitFor(method, timing.wpm);
     const double loopCount = std::min(timing.loopOffset, kMaxLoopOffset) / usableWpm(timing.wpm) * 20;
@@ -115,9 +116,10 @@ KeyedCharacter keyCharacter(std::string_view bits, const KeyTiming& timing, KeyL
             const std::int64_t late = clock.nowNs() - (start + static_cast<std::int64_t>(i) * unit);
             if (late > unit / kLateEdgeFraction) start += late;
             result = line->setKeyDown(down);
-            if (!result) break;
-            level = down;
+            if (result) level = down;
         }
+        if (i == 0 && afterFirstEdge) afterFirstEdge();
+        if (!result) break;
         if (!clock.waitUntil(start + static_cast<std::int64_t>(i + 1) * unit, method, loopCount, abandon)) break;
     }
     if (line && (!result || level == true)) {

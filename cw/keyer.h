@@ -3,6 +3,7 @@
 // against absolute deadlines of a 64-bit monotonic clock.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -51,8 +52,11 @@ struct KeyedCharacter {
 // whole milliseconds (halves to even).
 // The line is written only when its level changes and ends key-up; the first failing write
 // stops the character (key-up is still tried) and is returned. `abandon` ends the character at
-// once, the line released.
+// once, the line released. `afterFirstEdge`, when given, runs once the character's first level is
+// on the line, or its write failed (at its start when there is no line): what the thread does
+// besides keying waits until the edge it would otherwise delay has gone out.
 KeyedCharacter keyCharacter(std::string_view bits, const KeyTiming& timing, KeyLine* line, ElementClock& clock,
-                            std::int64_t startNs, const std::atomic<bool>& abandon);
+                            std::int64_t startNs, const std::atomic<bool>& abandon,
+                            const std::function<void()>& afterFirstEdge = {});
 
 }  // namespace topband

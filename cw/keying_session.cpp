@@ -157,8 +157,8 @@ std::optional<char> KeyingSession::takeForKeyer() {
 bool KeyingSession::waitUntilIdle(std::int64_t timeoutMs) {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] {
-        return !onAir_ && !pausing_ && !interfaceChanged_ && !opening_ && telling_ == 0 && loopText_.empty() &&
-               (waiting_.empty() || !keyedByTheThread(interface_.kind));
+        return !onAir_ && !pausing_ && !interfaceChanged_ && !opening_ && telling_ == 0 && idleTold_ &&
+               loopText_.empty() && (waiting_.empty() || !keyedByTheThread(interface_.kind));
     });
 }
 
@@ -233,11 +233,17 @@ void KeyingSession::run() {
     // timed from the last edge like every other element.
     // Negative: none, the next character starts when it is taken.
     std::int64_t followOn = -1;
+    char endedUntold = 0;  // the last character keyed, its end not yet told
     std::unique_lock lock(mutex_);
     for (;;) {
         if (ending_) return;
         if (interfaceChanged_ && !openInterface(lock)) continue;
         const CwInterfaceKind kind = interface_.kind;
+        if (endedUntold != 0 && (waiting_.empty() || !keyedByTheThread(kind) || interfaceChanged_)) {
+            const char ended = std::exchange(endedUntold, 0);
+            tell(lock, KeyingEvent::Kind::CharacterEnded, ended);
+            continue;
+        }
         if (waiting_.empty() && !loopText_.empty()) {
             if (waitForTheLoop(lock) && kind == CwInterfaceKind::WinKey) {
                 tell(lock, KeyingEvent::Kind::KeyerFeed);
@@ -259,6 +265,7 @@ void KeyingSession::run() {
         waiting_.erase(0, 1);
         idleTold_ = false;
         if (character == '!') {
+            if (endedUntold != 0) tell(lock, KeyingEvent::Kind::CharacterEnded, std::exchange(endedUntold, 0));
             tell(lock, KeyingEvent::Kind::Marker, character);
             continue;
         }
@@ -278,10 +285,17 @@ void KeyingSession::run() {
         }
         std::string behind = waiting_;
         lock.unlock();
-        if (onEvent_) onEvent_(KeyingEvent{KeyingEvent::Kind::CharacterStarted, character, std::move(behind), {}});
-        const KeyedCharacter keyed =
-            keyCharacter(bits, timing, line, clock_, followOn >= 0 ? followOn : clock_.nowNs(), cutShort_);
+        // The end of the last character and the start of this one are told once this one's first
+        // edge is out: telling takes time the edge must not wait for.
+        const auto tellBoundary = [&] {
+            if (!onEvent_) return;
+            if (endedUntold != 0) onEvent_(KeyingEvent{KeyingEvent::Kind::CharacterEnded, endedUntold, {}, {}});
+            onEvent_(KeyingEvent{KeyingEvent::Kind::CharacterStarted, character, std::move(behind), {}});
+        };
+        const KeyedCharacter keyed = keyCharacter(bits, timing, line, clock_, followOn >= 0 ? followOn : clock_.nowNs(),
+                                                  cutShort_, tellBoundary);
         lock.lock();
+        endedUntold = character;
         onAir_ = false;
         followOn = cutShort_.exchange(false) ? -1 : keyed.endNs;
         changed_.notify_all();
@@ -289,10 +303,10 @@ void KeyingSession::run() {
             dropEverything();
             output_.close();
             followOn = -1;
+            endedUntold = 0;
             tell(lock, KeyingEvent::Kind::KeyingFailed, character, {}, keyed.result.error);
             continue;
         }
-        tell(lock, KeyingEvent::Kind::CharacterEnded, character);
     }
 }
 

@@ -139,6 +139,17 @@ TEST_F(KeyingSessionTest, KeysAMessageWithEveryGapTimedByTheKeyingThread) {
     EXPECT_EQ(dtr().back().value, 0);
 }
 
+TEST_F(KeyingSessionTest, ACharacterBoundaryIsToldOnlyOnceTheNextEdgeIsOut) {
+    std::string toldAtSecondDown = "-";
+    ports.onKeyDown = [this, &toldAtSecondDown](int n) {
+        if (n == 2) toldAtSecondDown = eventLetters();
+    };
+    session.send("EE");
+    ASSERT_TRUE(told(KeyingEvent::Kind::Idle));
+    EXPECT_EQ(toldAtSecondDown, "S") << "telling the first E's end must not hold up the second E";
+    EXPECT_EQ(eventLetters(), "SESEI");
+}
+
 TEST_F(KeyingSessionTest, AMarkerIsToldWhereItStandsAndTakesNoTime) {
     session.send("E!E");
     ASSERT_TRUE(told(KeyingEvent::Kind::Idle));
