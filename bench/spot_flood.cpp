@@ -9,22 +9,17 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
-#include <arpa/inet.h>
-#include <atomic>
 #include <cstdio>
 #include <fstream>
-#include <netinet/in.h>
 #include <string>
-#include <sys/socket.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
+#include "bench/flooding_cluster.h"
 #include "mainwin/main_window.h"
 #include "mainwin/station_window.h"
 #include "spots/packet_spot_window.h"
 #include "tests/fakes/fake_services.h"
-#include "tests/support/fixed_point.h"
 #include "tests/support/modal.h"
 #include "tests/support/temp_folder.h"
 #include "window/qt_text.h"
@@ -37,7 +32,6 @@ using testing::TempFolder;
 
 constexpr int kSpotsPerSecond = 1000;
 constexpr int kSeconds = 10;
-constexpr int kBurstsPerSecond = 100;
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -50,63 +44,6 @@ long residentKilobytes() {
     statm >> pages >> resident;
     return resident * sysconf(_SC_PAGESIZE) / 1024;
 }
-
-// A spot line as a cluster sends it; most on 160 m, the rest spread over the other bands.
-std::string spotLine(int n) {
-    static const double kBandStarts[] = {1.800, 3.500, 7.000, 14.000, 21.000, 28.000};
-    const double base = n % 3 == 0 ? kBandStarts[1 + n % 5] : 1.800;
-    const double khz = base * 1000 + 1 + (n * 7) % 190 + 0.1 * (n % 10);
-    char line[128];
-    std::snprintf(line, sizeof line, "DX de W%dAAA:%s  K%dX%c%c         CW 20 dB 25 WPM CQ             %02d%02dZ\r\n",
-                  n % 10, testing::fixedPoint(khz, 1, 10).c_str(), n % 10, 'A' + n % 26, 'A' + (n / 26) % 26,
-                  (n / 60) % 24, n % 60);
-    return line;
-}
-
-// The cluster: one listening socket, one client, bursts every 10 ms on its own thread.
-class FloodingCluster {
-public:
-    FloodingCluster() {
-        listener_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        listen(listener_, 1);
-        socklen_t length = sizeof address;
-        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-        thread_ = std::thread([this] { serve(); });
-    }
-    ~FloodingCluster() {
-        thread_.join();
-        close(listener_);
-    }
-    int port() const { return port_; }
-    int sent() const { return sent_; }
-
-private:
-    void serve() {
-        const int client = accept(listener_, nullptr, nullptr);
-        const std::string prompt = "login: ";
-        send(client, prompt.data(), prompt.size(), MSG_NOSIGNAL);
-        const auto start = std::chrono::steady_clock::now();
-        constexpr int perBurst = kSpotsPerSecond / kBurstsPerSecond;
-        for (int burst = 0; burst < kSeconds * kBurstsPerSecond; ++burst) {
-            std::string text;
-            for (int i = 0; i < perBurst; ++i) text += spotLine(sent_++);
-            send(client, text.data(), text.size(), MSG_NOSIGNAL);
-            std::this_thread::sleep_until(start + std::chrono::milliseconds(10 * (burst + 1)));
-        }
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-        close(client);
-    }
-
-    int listener_ = -1;
-    int port_ = 0;
-    std::atomic<int> sent_{0};
-    std::thread thread_;
-};
 
 struct Figures {
     std::vector<double> stallsMs;
@@ -125,7 +62,7 @@ int run(int argc, char** argv) {
     const TempFolder work;
     FakeServices fx;
     fx.screen.setPixels(1920, 1080);
-    FloodingCluster cluster;
+    bench::FloodingCluster cluster(kSpotsPerSecond, std::chrono::seconds(kSeconds));
     work.write("arrlpre2.txt", readFile(std::string(TOPBAND_DATA_DIR) + "/arrlpre2.txt"));
     work.write("160pref.txt",
                "\"W1XYZ\"\r\n\"EMA\"\r\n5\r\n\"USA\"\r\n71.25\r\n42.5\r\n100\r\n192\r\n8421504\r\n0\r\n0\r\n");
