@@ -209,8 +209,9 @@ private:
     DesignedForm form_;
     KeyPressFilter* keys_;
     std::array<QLineEdit*, kCwMessageCount> messageFields_;
-    // Why the last message stopped early; the message line keeps it.
-    std::string keyingFailure_;
+    // What the message line keeps, in place of the text being keyed, until the next message: why
+    // the last one stopped early, or that real-time priority was refused.
+    std::string heldMessage_;
     WindowKeying& keying_;
     KeyingSession& session_;
     WinKeyer& winKeyer_;

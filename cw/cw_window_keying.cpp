@@ -35,7 +35,7 @@ void CWFrm::FKeyCW(int keyCode) {
                        : fillWildcards(stored, {state_.entry.MacroCall, state_.cw.MacroNumber, state_.entry.MacroRST});
     showPortDevice();
     applyKeyingSettings();
-    keyingFailure_.clear();
+    heldMessage_.clear();
     if (keyCode == kKeyF1)
         session_.sendRepeating(text, repeatPauseAfterEditing(textOf(txtCWLoop)).intervalMs, keyInterface());
     else
@@ -51,7 +51,7 @@ void CWFrm::append(std::string_view text) {
     if (kind == CwInterfaceKind::None) return;
     if (!sending()) {
         showPortDevice();
-        keyingFailure_.clear();
+        heldMessage_.clear();
     }
     applyKeyingSettings();
     session_.append(text, keyInterface());
@@ -80,9 +80,9 @@ void CWFrm::keyingEvent(const KeyingEvent& event) {
         case KeyingEvent::Kind::PortFailed: reportInvalidPort(event.error); break;
         case KeyingEvent::Kind::KeyingFailed: keyingFailed(event.error); break;
         case KeyingEvent::Kind::RealTimeRefused: {
-            const std::string notice = realTimeRefusedNotice(stdText(QCoreApplication::applicationFilePath()));
-            std::cerr << "topband: " << notice << "\n";
-            link_.showMessage(notice, false);
+            heldMessage_ = realTimeRefusedNotice(stdText(QCoreApplication::applicationFilePath()));
+            std::cerr << "topband: " << heldMessage_ << "\n";
+            link_.showMessage(heldMessage_, false);
             break;
         }
         case KeyingEvent::Kind::KeyerFeed: winKey().WKTransmit(); break;
@@ -90,7 +90,7 @@ void CWFrm::keyingEvent(const KeyingEvent& event) {
 }
 
 void CWFrm::showOnMainWindow(const std::string& text) {
-    if (Check1.isChecked() && keyingFailure_.empty()) link_.showMessage(text, false);
+    if (Check1.isChecked() && heldMessage_.empty()) link_.showMessage(text, false);
 }
 
 KeyInterface CWFrm::keyInterface() const {
@@ -145,8 +145,8 @@ void CWFrm::cmdConfWinkey_Click() {
 
 void CWFrm::keyingFailed(const std::string& error) {
     services_.ui.beep();
-    keyingFailure_ = "CW stopped, the keying port failed: " + error + ".  It is opened again for the next message.";
-    link_.showMessage(keyingFailure_, true);
+    heldMessage_ = "CW stopped, the keying port failed: " + error + ".  It is opened again for the next message.";
+    link_.showMessage(heldMessage_, true);
 }
 
 void CWFrm::Command4_Click() {

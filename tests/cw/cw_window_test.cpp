@@ -1,6 +1,7 @@
 // The CW window through its widgets: its controls, its fields' rules, its settings, and the
 // keying it does on recording ports in virtual time.
 #include <QApplication>
+#include <algorithm>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -592,7 +593,6 @@ TEST_F(CwWindowTest, RefusedRealTimePriorityIsSaidOnceWhenKeyingFirstStarts) {
     WindowKeying refused{ports, refusing};
     MainWindowLink link{[] {}, [this](const std::string& text, bool alarm) { shown.push_back({text, alarm}); }, [] {}};
     CWFrm w(state, fx.services, {ports, refusing, fx.winKeyer}, refused, link, nullptr);
-    w.Check1.setChecked(false);  // only what is said besides the text being keyed
     w.Option1.click();
     w.Text10.setText(QStringLiteral("1"));
     w.Text9.setText(QStringLiteral("EE"));
@@ -602,9 +602,16 @@ TEST_F(CwWindowTest, RefusedRealTimePriorityIsSaidOnceWhenKeyingFirstStarts) {
         for (int wait = 0; wait < 5000 && !refused.session.waitUntilIdle(1); ++wait) QCoreApplication::processEvents();
         QCoreApplication::processEvents();
     }
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].first, realTimeRefusedNotice(stdText(QCoreApplication::applicationFilePath())));
-    EXPECT_FALSE(shown[0].second);
+    const std::string notice = realTimeRefusedNotice(stdText(QCoreApplication::applicationFilePath()));
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front().first, notice);
+    EXPECT_FALSE(shown.front().second);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), std::pair{notice, false}), 1) << "said once";
+    // The first message keeps it on the message line instead of the text being keyed; the next
+    // one shows its text again.
+    std::vector<std::string> texts;
+    for (const auto& [text, alarm] : shown) texts.push_back(text);
+    EXPECT_EQ(texts, (std::vector<std::string>{notice, "E", "", ""})) << "the second message's E E";
 }
 
 TEST_F(CwWindowTest, AnExclamationMarkCommitsWhenThereIsACall) {
