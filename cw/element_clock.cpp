@@ -137,9 +137,8 @@ public:
 
 std::string realTimeRefusedNotice(std::string_view programPath) {
     // A file capability takes effect at the next start, for every user, with no new login.
-    return "Real-time priority refused: keying may be late while the computer is busy. To allow it: "
-           "sudo setcap cap_sys_nice+ep " +
-           shellWord(programPath);
+    // Short enough for the message line of a small screen; the README says what it costs.
+    return "No real-time priority: sudo setcap cap_sys_nice+ep " + shellWord(programPath);
 }
 
 ElementClock& monotonicElementClock() {
