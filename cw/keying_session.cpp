@@ -15,6 +15,22 @@ bool keyedByTheThread(CwInterfaceKind kind) {
 
 }  // namespace
 
+PriorityInheritingMutex::PriorityInheritingMutex() {
+    pthread_mutexattr_t attributes;
+    pthread_mutexattr_init(&attributes);
+    pthread_mutexattr_setprotocol(&attributes, PTHREAD_PRIO_INHERIT);
+    pthread_mutex_init(&mutex_, &attributes);
+    pthread_mutexattr_destroy(&attributes);
+}
+
+PriorityInheritingMutex::~PriorityInheritingMutex() { pthread_mutex_destroy(&mutex_); }
+
+void PriorityInheritingMutex::lock() { pthread_mutex_lock(&mutex_); }
+
+void PriorityInheritingMutex::unlock() { pthread_mutex_unlock(&mutex_); }
+
+bool PriorityInheritingMutex::try_lock() { return pthread_mutex_trylock(&mutex_) == 0; }
+
 KeyingSession::KeyingSession(KeyPorts& ports, ElementClock& clock, std::function<void(const KeyingEvent&)> onEvent)
     : clock_(clock), onEvent_(std::move(onEvent)), output_(ports), thread_([this] { run(); }) {}
 
@@ -167,7 +183,7 @@ void KeyingSession::dropEverything() {
     loopText_.clear();
 }
 
-void KeyingSession::tell(std::unique_lock<std::mutex>& lock, KeyingEvent::Kind kind, char character,
+void KeyingSession::tell(std::unique_lock<PriorityInheritingMutex>& lock, KeyingEvent::Kind kind, char character,
                          std::string waiting, std::string error) {
     ++telling_;  // idle only once the listener has it
     lock.unlock();
@@ -177,7 +193,7 @@ void KeyingSession::tell(std::unique_lock<std::mutex>& lock, KeyingEvent::Kind k
     changed_.notify_all();
 }
 
-bool KeyingSession::openInterface(std::unique_lock<std::mutex>& lock) {
+bool KeyingSession::openInterface(std::unique_lock<PriorityInheritingMutex>& lock) {
     interfaceChanged_ = false;
     opening_ = true;
     const KeyInterface wanted = interface_;
@@ -211,7 +227,7 @@ void KeyingSession::letGoOfPorts() {
     changed_.wait(lock, [this] { return ending_ || (!interfaceChanged_ && !opening_ && !onAir_); });
 }
 
-bool KeyingSession::waitForTheLoop(std::unique_lock<std::mutex>& lock) {
+bool KeyingSession::waitForTheLoop(std::unique_lock<PriorityInheritingMutex>& lock) {
     pausing_ = true;
     cutShort_ = false;
     const std::int64_t deadline = clock_.nowNs() + loopPauseNs_;

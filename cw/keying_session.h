@@ -9,6 +9,8 @@
 //
 // Everything a caller changes (a new message, Esc, the speed, the port) takes effect at the
 // next character boundary; only a second Esc within one character cuts that character short.
+#include <pthread.h>
+
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -55,6 +57,23 @@ struct KeyingEvent {
     char character = 0;
     std::string waiting;  // CharacterStarted: what still waits behind it
     std::string error;    // PortFailed, KeyingFailed
+};
+
+// A mutex whose holder inherits the priority of a thread waiting for it: the keying thread runs
+// at real-time priority and takes the session's lock at every character boundary, and a window
+// thread preempted while holding it must not hold the keying up.
+class PriorityInheritingMutex {
+public:
+    PriorityInheritingMutex();
+    ~PriorityInheritingMutex();
+    PriorityInheritingMutex(const PriorityInheritingMutex&) = delete;
+    PriorityInheritingMutex& operator=(const PriorityInheritingMutex&) = delete;
+    void lock();
+    void unlock();
+    bool try_lock();
+
+private:
+    pthread_mutex_t mutex_;
 };
 
 class KeyingSession {
@@ -113,21 +132,21 @@ private:
     // With the lock held: `through` becomes the interface when it is another one.
     void takeInterface(const std::optional<KeyInterface>& through);
     // With the lock held; false when the port could not be opened (the message is dropped).
-    bool openInterface(std::unique_lock<std::mutex>& lock);
+    bool openInterface(std::unique_lock<PriorityInheritingMutex>& lock);
     // With the lock held: the loop's text again once its pause has passed; false when the pause
     // was cut short.
-    bool waitForTheLoop(std::unique_lock<std::mutex>& lock);
+    bool waitForTheLoop(std::unique_lock<PriorityInheritingMutex>& lock);
     void dropEverything();
     // Tells the listener with the lock let go meanwhile; the session is not idle until it has.
-    void tell(std::unique_lock<std::mutex>& lock, KeyingEvent::Kind kind, char character = 0, std::string waiting = {},
-              std::string error = {});
+    void tell(std::unique_lock<PriorityInheritingMutex>& lock, KeyingEvent::Kind kind, char character = 0,
+              std::string waiting = {}, std::string error = {});
 
     ElementClock& clock_;
     const std::function<void(const KeyingEvent&)> onEvent_;
     KeyOutput output_;  // used on the keying thread only
 
-    mutable std::mutex mutex_;
-    std::condition_variable changed_;
+    mutable PriorityInheritingMutex mutex_;
+    std::condition_variable_any changed_;
     std::string waiting_;
     KeyInterface interface_;
     bool interfaceChanged_ = false;
