@@ -18,32 +18,14 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/temp_folder.h"
+#include "tests/support/pty.h"
 
 namespace topband {
 namespace {
 
 using ::testing::HasSubstr;
+using testing::Pty;
 using testing::TempFolder;
-
-// A pseudo-terminal pair; the port under test opens the terminal side by its path.
-class Pty {
-public:
-    Pty() : master_(posix_openpt(O_RDWR | O_NOCTTY)) {
-        if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
-        char name[128];
-        if (ptsname_r(master_, name, sizeof name) == 0) path_ = name;
-    }
-    ~Pty() {
-        if (master_ >= 0) close(master_);
-    }
-    Pty(const Pty&) = delete;
-    Pty& operator=(const Pty&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    int master_;
-    std::string path_;
-};
 
 TEST(SerialKeyPort, PtyOpensButHasNoModemLinesToKey) {
     Pty pty;

@@ -25,31 +25,12 @@
 #include <vector>
 
 #include "tests/support/temp_folder.h"
+#include "tests/support/pty.h"
 
 namespace topband::testing {
 
 // Far beyond what any of these runs takes; only a hang reaches it.
 inline constexpr std::chrono::seconds kPatience{30};
-
-// A pseudo-terminal pair; the child opens the terminal side by its path.
-class Pty {
-public:
-    Pty() : master_(posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC)) {
-        if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
-        char name[128];
-        if (ptsname_r(master_, name, sizeof name) == 0) path_ = name;
-    }
-    ~Pty() {
-        if (master_ >= 0) ::close(master_);
-    }
-    Pty(const Pty&) = delete;
-    Pty& operator=(const Pty&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    int master_;
-    std::string path_;
-};
 
 inline std::uint64_t monotonicNs() {
     timespec now{};
