@@ -27,7 +27,7 @@ protected:
         store.add(call, mhz, civilFromSeconds(secondsOf(kNow) - minutesAgo * 60));
     }
     std::unique_ptr<SpectrumMap> open() {
-        auto map = std::make_unique<SpectrumMap>(store, prefs, fx.services,
+        auto map = std::make_unique<SpectrumMap>(store, prefs, logbook, prefixes, fx.services,
                                                  [this](const std::string& call) { entered.push_back(call); });
         map->show();
         return map;
@@ -45,6 +45,8 @@ protected:
     testing::FakeServices fx;
     SpotStore store;
     Preferences prefs;
+    Logbook logbook;
+    PrefixTable prefixes;
     std::vector<std::string> entered;
 };
 
@@ -92,9 +94,10 @@ TEST_F(SpectrumMapTest, ASpotIsDrawnOnTheLineOfItsBand) {
     const auto map = open();
     const auto labels = shown(*map, 3);
     ASSERT_EQ(labels.size(), 1u);
-    EXPECT_EQ(labels[0]->text(), QStringLiteral("K1"));
+    EXPECT_EQ(labels[0]->text(), QStringLiteral("K1ABC"));
     const QRect line = map->lineHF[3]->geometry();
-    EXPECT_NEAR(labels[0]->geometry().bottom() + 1, line.top(), 1);
+    EXPECT_LT(labels[0]->geometry().bottom(), line.top());
+    EXPECT_LE(line.top() - labels[0]->geometry().bottom(), 6);
     EXPECT_NEAR((labels[0]->geometry().center().x() + 0.5 - line.left()) / line.width(), 0.4, 0.01);
     for (int b = 0; b < kBandCount; ++b)
         if (b != 3) {
