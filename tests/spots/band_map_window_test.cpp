@@ -10,6 +10,7 @@
 #include "spots/band_map_window.h"
 #include "tests/fakes/fake_services.h"
 #include "tests/mainwin/main_window_fixture.h"
+#include "tests/spots/fifty_spots.h"
 #include "tests/support/widget_text.h"
 #include "tests/window/pixels.h"
 
@@ -123,6 +124,26 @@ TEST_F(SpectrumMapTest, SlotZeroBeyondTheNarrowedTicksIsStillDrawnOnItsStrip) {
     EXPECT_TRUE(slot0->isVisible());
     EXPECT_LT(slot0->geometry().center().x(), map->lblFreqSpot[0]->geometry().center().x());
     EXPECT_TRUE(map->lblHFSpots[0]->geometry().contains(slot0->geometry()));
+}
+
+TEST_F(SpectrumMapTest, FiftySpotsOnOneBandStandInLanesWithNoTwoLabelsMeeting) {
+    for (const int height : {1080, 768}) {
+        SCOPED_TRACE(height);
+        fx.screen.setPixels(height == 1080 ? 1920 : 1366, height);
+        for (const auto& spot : testing::fiftySpotsOn160()) add(spot.call, spot.mhz);
+        add("K1ABC", 14.025f);
+        const auto map = open();
+        std::vector<QLabel*> labels = shown(*map, 0);
+        const std::size_t on160 = labels.size();
+        for (QLabel* count : map->lblMoreSpots) labels.push_back(count);
+        for (QLabel* label : shown(*map, 4)) labels.push_back(label);
+        EXPECT_TRUE(testing::overlappingLabels(labels).empty());
+        EXPECT_GE(on160, 10u);
+        const QRect strip = map->lblHFSpots[0]->geometry();
+        for (QLabel* label : shown(*map, 0)) EXPECT_TRUE(strip.contains(label->geometry()));
+        EXPECT_EQ(map->lblMoreSpots[0]->isVisible(), on160 < 50);
+        EXPECT_FALSE(map->lblMoreSpots[4]->isVisible());
+    }
 }
 
 TEST_F(SpectrumMapTest, ALeftClickRemovesTheSpot) {

@@ -11,6 +11,7 @@ namespace topband::testing {
 struct TestSpot {
     std::string call;
     std::string kHz;
+    float mhz;
 };
 
 inline std::vector<TestSpot> fiftySpotsOn160() {
@@ -21,7 +22,8 @@ inline std::vector<TestSpot> fiftySpotsOn160() {
         // Spread over 1800.5-1859.3 kHz in a shuffled order, a few tenths apart here and there.
         const int tenthsKHz = 18005 + (i * 23 % 50) * 12 + i % 3;
         spots.push_back({std::string(prefixes[i % 10]) + suffixes[i / 10],
-                         std::to_string(tenthsKHz / 10) + "." + std::to_string(tenthsKHz % 10)});
+                         std::to_string(tenthsKHz / 10) + "." + std::to_string(tenthsKHz % 10),
+                         static_cast<float>(tenthsKHz) / 10000});
     }
     return spots;
 }
