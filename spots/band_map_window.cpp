@@ -24,14 +24,13 @@ constexpr double kLineLeft = 1300, kLineRight = kStripRight - 280;
 constexpr double kTickGap = 0.004 * 7200, kTickWidth = 600, kTickHeight = 220;
 constexpr double kLineFromTop = kStripPitch - kStripGap - kTickHeight - kTickGap;
 constexpr double kNameLeft = 100, kNameTop = 40, kNameWidth = 900, kNameHeight = 260;
-constexpr double kSpotFont = 8.25, kTickFont = 6.75, kNameFont = 9.75;
+constexpr double kSpotFont = 7.5, kTickFont = 6.75, kNameFont = 9.75;
 
 double stripTop(int band) { return band * kStripPitch + kStripGap / 2; }
 double lineY(int band) { return stripTop(band) + kLineFromTop; }
-// The labels keep clear of the band name and stand over the line.
+// The labels keep clear of the band name and stack from the line up to the strip's top edge.
 LaneRoom laneRoom(int band) {
-    return {kNameLeft + kNameWidth, kStripRight - kTickGap, stripTop(band) + kTickGap, lineY(band) - kTickGap,
-            kSpotFont};
+    return {kNameLeft + kNameWidth, kStripRight - kTickGap, stripTop(band), lineY(band) - kTickGap, kSpotFont};
 }
 std::size_t at(int index) { return static_cast<std::size_t>(index); }
 
