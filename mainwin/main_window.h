@@ -15,6 +15,7 @@
 #include "mainwin/entry_rules.h"
 #include "platform/services.h"
 #include "spots/spot_devices.h"
+#include "spots/spot_label.h"
 #include "state/app_state.h"
 #include "voice/voice_navigation.h"
 #include "window/designed_form.h"
@@ -223,6 +224,9 @@ public:
     void mnuBandMap_Click();
     // Puts a spotted call into the call field as if typed, then moves on as Tab does.
     void enterSpottedCall(const std::string& call);
+    // Ctrl+Up and Ctrl+Down in the call field: the next spot up or down the band, highlighted on
+    // the strip (or the row of the list) and said in the duplicates box; Enter then takes it.
+    void stepSpot(bool up);
     PacketSpotfrm* spottingWindow() const { return packetSpot_.get(); }
     // The band-map window while it is open.
     SpectrumMap* spectrumMap() const { return spectrumMap_; }
@@ -232,13 +236,15 @@ public:
     QFrame* LineDX = nullptr;
     std::array<QLabel*, 5> lblFreqSpot{};
     std::array<QLabel*, 50> lblDXSpot{};
+    // "+7 more": the spots the strip has no room for.
+    QLabel* lblMoreSpots = nullptr;
 
 private:
     enum class SpotArea { Off, List, BandMap };
     // The strip's frequency line and where its spot labels stand, in design units.
     struct StripGeometry {
         double x1 = 0, x2 = 0;
-        double labelTop = 0, labelWidth = 0, labelHeight = 0, labelFont = 0;
+        LaneRoom labels;
     };
     void createSpotArea();
     void connectSpotArea();
@@ -254,6 +260,14 @@ private:
     // Moves the focus on from the call field as Tab does, with its lost-focus handling.
     void moveOnFromCall();
     bool spotAreaEvent(QObject* watched, const QEvent& event);
+    // The 160 m spots the strip draws now, centred along its line.
+    std::vector<StripSpot> stripSpotsNow() const;
+    // The next row of the spot list up or down the band, made current.
+    void stepSpotListRow(bool up);
+    // Enter in the call field after a step: the spot stepped to is taken as a right-click takes
+    // it. False when there is none.
+    bool takeSteppedSpot();
+    void forgetSteppedSpot();
     SpotDevices spotDevices_ = realSpotDevices();
     std::unique_ptr<PacketSpotfrm> packetSpot_;
     SpectrumMap* spectrumMap_ = nullptr;
@@ -262,6 +276,9 @@ private:
     // The spot each strip label was last drawn for: a click acts on that spot even when newer
     // spots have moved it to another slot since.
     std::array<Spot, 50> stripSpots_{};
+    // The spot Ctrl+Up or Ctrl+Down stepped to, until Enter takes it or the call field is edited
+    // or left.
+    std::optional<Spot> steppedSpot_;
     QTimer* bandMapRedraw_ = nullptr;
 
 public:

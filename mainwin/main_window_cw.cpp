@@ -1,6 +1,7 @@
 // The main window's part in keying: it makes the CW window, and every key of the window passes
-// its handlers first, so the function keys send messages, the arrows change the speed, Esc
-// stops a message and keyboard CW keys what is typed, whichever field has the focus.
+// its handlers first, so the function keys send messages, the arrows change the speed (with Ctrl,
+// in the call field, they step through the spots), Esc stops a message and keyboard CW keys what
+// is typed, whichever field has the focus.
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,6 +47,12 @@ bool Form1::routeKeyToHandlers(QKeyEvent& key) {
     // not the system did); a held arrow steps the speed at a pace the operator can follow,
     // timed by the keyboard's own clock, so a backlog of repeats on a busy machine is no burst.
     if (key.isAutoRepeat() && isFunctionKey(keyCode)) return true;
+    // Ctrl+Up and Ctrl+Down in the call field step through the spots; elsewhere they change
+    // the speed as the arrows alone do.
+    if ((keyCode == kKeyUp || keyCode == kKeyDown) && shiftStateOf(key) == kShiftCtrl && txtCall->hasFocus()) {
+        stepSpot(keyCode == kKeyUp);
+        return true;
+    }
     const bool speedKey = keyCode == kKeyUp || keyCode == kKeyDown;
     if (speedKey && !speedSteps_.acts(key.timestamp(), key.isAutoRepeat())) return speedSteps_.lastTaken();
     Form_KeyDown(keyCode, shiftStateOf(key));

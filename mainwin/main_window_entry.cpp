@@ -30,8 +30,12 @@ void Form1::connectEntryFields() {
         filterFieldText(entryField(field), [field](char16_t c) { return fieldCharacter(field, c); });
     // Read from the field, not the signal: a filtered change signals the text before filtering last.
     connect(txtCall, &QLineEdit::textChanged, this, [this] { state_.entry.MacroCall = textOf(*txtCall); });
+    // A spot stepped to is taken by the next Enter only while the operator has not typed a call
+    // of his own or left the field.
+    connect(txtCall, &QLineEdit::textEdited, this, [this] { forgetSteppedSpot(); });
     connect(txtRSTS, &QLineEdit::textChanged, this, [this] { state_.entry.MacroRST = textOf(*txtRSTS); });
     addHook([this](QObject* watched, QEvent* event) {
+        if (watched == txtCall && event->type() == QEvent::FocusOut) forgetSteppedSpot();
         if (event->type() != QEvent::FocusIn) return false;
         if (watched == txtCall) txtCall_GotFocus();
         if (watched == txtPostConTime) txtPostConTime_GotFocus();
@@ -133,6 +137,10 @@ void Form1::txtCall_GotFocus() {
 
 void Form1::txtCall_KeyPress(int& keyAscii) {
     if (dropAfterDupe(keyAscii)) {
+        keyAscii = kNoKey;
+        return;
+    }
+    if (keyAscii == kEnter && takeSteppedSpot()) {
         keyAscii = kNoKey;
         return;
     }
@@ -325,6 +333,7 @@ void Form1::emptyEntry() {
 }
 
 void Form1::cmdClear_Click() {
+    forgetSteppedSpot();
     emptyEntry();
     showPartialList({});
     showMessage({});

@@ -27,11 +27,12 @@ constexpr double kMakeRoom = 0.9, kGiveRoomBack = 1.1111111;
 constexpr double kAreaLeft = 0.01 * kDesignWidth, kAreaWidth = 0.97 * kDesignWidth;
 constexpr double kAreaGap = 0.006 * kDesignHeight;
 constexpr double kAreaMinHeight = 400;
-// The labels stand this far above the line and the ticks hang this far below it.
+// The labels stand this far above the line and the ticks hang this far below it; the line's
+// ends lie this far inside the strip, so that a tick centred on either end still lies on it.
 constexpr double kLineGap = 0.004 * kDesignHeight;
-constexpr double kSpotLabelWidth = 560, kSpotLabelHeight = 230;
+constexpr double kLineInset = 280;
 constexpr double kTickWidth = 700, kTickHeight = 220;
-constexpr double kListFont = 8.25, kSpotFont = 6.75;
+constexpr double kListFont = 8.25, kTickFont = 6.75, kSpotFont = 8.25;
 constexpr int kBandMapRedrawMs = 150;
 
 std::size_t at(int index) { return static_cast<std::size_t>(index); }
@@ -68,6 +69,8 @@ void Form1::createSpotArea() {
         lblDXSpot[k] = new QLabel(panel);
         styleSpotLabel(*lblDXSpot[k], QStringLiteral("Spot %1").arg(k + 1));
     }
+    lblMoreSpots = new QLabel(panel);
+    styleSpotLabel(*lblMoreSpots, QStringLiteral("More spots"));
     // The duplicates box shows spot records from outside: as they are, never as markup.
     lblDupe->setTextFormat(Qt::PlainText);
 
@@ -139,7 +142,8 @@ void Form1::switchSpotAreaOff() {
 }
 
 bool Form1::isSpotAreaControl(const QWidget& control) const {
-    return &control == txtDX || &control == lblDX || std::ranges::find(lblFreqSpot, &control) != lblFreqSpot.end() ||
+    return &control == txtDX || &control == lblDX || &control == lblMoreSpots ||
+           std::ranges::find(lblFreqSpot, &control) != lblFreqSpot.end() ||
            std::ranges::find(lblDXSpot, &control) != lblDXSpot.end();
 }
 
@@ -150,23 +154,18 @@ void Form1::placeSpotArea() {
     const double top = std::min(above + kAreaGap, kDesignHeight - kAreaMinHeight);
     const double height = kDesignHeight - top;
     form.place(*txtDX, kAreaLeft, top, kAreaWidth, height, kListFont);
-    form.place(*lblDX, kAreaLeft, top, kAreaWidth, height, kSpotFont);
+    form.place(*lblDX, kAreaLeft, top, kAreaWidth, height, kTickFont);
 
-    // The line across the middle; a label centred on either end still lies on the strip.
-    const double lineY = top + height / 2;
-    const double room = height / 2 - kLineGap;
-    const double labelHeight = std::min(kSpotLabelHeight, room);
-    strip_ = {kAreaLeft + kSpotLabelWidth / 2,
-              kAreaLeft + kAreaWidth - kSpotLabelWidth / 2,
-              lineY - kLineGap - labelHeight,
-              kSpotLabelWidth,
-              labelHeight,
-              kSpotFont};
+    // The ticks hang at the foot; the labels stack in lanes over the line, as many as fit.
+    const double tickHeight = std::min(kTickHeight, height / 2 - kLineGap);
+    const double lineY = top + height - tickHeight - kLineGap;
+    strip_ = {
+        kAreaLeft + kLineInset, kAreaLeft + kAreaWidth - kLineInset,
+        LaneRoom{kAreaLeft + kLineGap, kAreaLeft + kAreaWidth - kLineGap, top + kLineGap, lineY - kLineGap, kSpotFont}};
     form.placeLine(*LineDX, strip_.x1, lineY, strip_.x2, lineY);
     for (std::size_t k = 0; k < lblFreqSpot.size(); ++k) {
         const double centre = strip_.x1 + static_cast<double>(k) / 4 * (strip_.x2 - strip_.x1);
-        form.place(*lblFreqSpot[k], centre - kTickWidth / 2, lineY + kLineGap, kTickWidth, std::min(kTickHeight, room),
-                   kSpotFont);
+        form.place(*lblFreqSpot[k], centre - kTickWidth / 2, lineY + kLineGap, kTickWidth, tickHeight, kTickFont);
     }
 }
 
@@ -178,6 +177,7 @@ void Form1::showSpotArea(SpotArea shown) {
     LineDX->setVisible(map);
     for (QLabel* tick : lblFreqSpot) tick->setVisible(map);
     for (QLabel* label : lblDXSpot) label->hide();
+    lblMoreSpots->hide();
     DisplayBandMapLabels();
 }
 

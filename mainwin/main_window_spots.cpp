@@ -12,6 +12,7 @@
 #include "spots/band_map_window.h"
 #include "spots/spot_intake.h"
 #include "spots/spot_label.h"
+#include "spots/spot_worth.h"
 #include "window/qt_text.h"
 
 namespace topband {
@@ -66,30 +67,39 @@ void Form1::BandMapScale() {
     for (std::size_t k = 0; k < lblFreqSpot.size(); ++k) lblFreqSpot[k]->setText(qtText(captions[k]));
 }
 
+std::vector<StripSpot> Form1::stripSpotsNow() const {
+    const SpotStore::Slots& slots = state_.spots.store.band(kBand160);
+    const FrequencyRange range = narrowedRange(slots, nominalRange(kBand160));
+    // The ticks' rounded captions are what the operator reads the positions against.
+    const auto captions = tickCaptions(range);
+    const auto low = parseNumber(captions.front());
+    const auto high = parseNumber(captions.back());
+    if (!low || !high) return {};
+    std::vector<StripSpot> spots;
+    for (const PlacedLabel& placed :
+         drawingPass(slots, kBand160, strip_.x1, strip_.x2, *low, *high, 0, services_.clock.localNow(), false)) {
+        const Spot& spot = slots[at(placed.slot)];
+        const bool stepped = steppedSpot_ && steppedSpot_->call == spot.call && steppedSpot_->freqMHz == spot.freqMHz;
+        spots.push_back({placed.slot, spot, spotWorth(spot.call, state_.logbook, state_.prefixes), placed.colour,
+                         placed.left, stepped});
+    }
+    return spots;
+}
+
 void Form1::DisplayBandMapLabels() {
     if (spotArea_ != SpotArea::BandMap) return;
     for (QLabel* label : lblDXSpot) label->hide();
     BandMapScale();
-    const auto low = parseNumber(stdText(lblFreqSpot.front()->text()));
-    const auto high = parseNumber(stdText(lblFreqSpot.back()->text()));
-    if (!low || !high) return;
-    const SpotStore::Slots& slots = state_.spots.store.band(kBand160);
-    for (const PlacedLabel& placed : drawingPass(slots, kBand160, strip_.x1, strip_.x2, *low, *high, strip_.labelWidth,
-                                                 services_.clock.localNow(), false)) {
-        const Spot& spot = slots[at(placed.slot)];
-        QLabel& label = *lblDXSpot[at(placed.slot)];
-        stripSpots_[at(placed.slot)] = spot;
-        showSpot(label, spot, placed.colour, spotToolTip(spot, state_.prefs.UtcOffset));
-        layout_->place(label, placed.left, strip_.labelTop, strip_.labelWidth, strip_.labelHeight, strip_.labelFont);
-        label.show();
-    }
+    const std::vector<StripSpot> spots = stripSpotsNow();
+    for (const StripSpot& shown : spots) stripSpots_[at(shown.slot)] = shown.spot;
+    showInLanes(*layout_, strip_.labels, spots, lblDXSpot, *lblMoreSpots, state_.prefs.UtcOffset);
 }
 
 void Form1::RefreshBandMap() { DisplayBandMapLabels(); }
 
 void Form1::lblDXSpot_MouseMove(int index) {
     if (index < 0 || index >= kSpotSlots) return;
-    lblDupe->setText(qtText(spotToolTip(stripSpots_[at(index)], state_.prefs.UtcOffset)));
+    lblDupe->setText(lblDXSpot[at(index)]->accessibleDescription());
 }
 
 void Form1::lblDXSpot_MouseDown(int index, Qt::MouseButton button) {
@@ -108,10 +118,73 @@ void Form1::lblDXSpot_MouseDown(int index, Qt::MouseButton button) {
 void Form1::mnuBandMap_Click() {
     if (spectrumMap_) return;
     SpectrumMap window(
-        state_.spots.store, state_.prefs, services_, [this](const std::string& call) { enterSpottedCall(call); }, this);
+        state_.spots.store, state_.prefs, state_.logbook, state_.prefixes, services_,
+        [this](const std::string& call) { enterSpottedCall(call); }, this);
     spectrumMap_ = &window;
     window.exec();
     spectrumMap_ = nullptr;
+}
+
+void Form1::stepSpot(bool up) {
+    if (spotArea_ == SpotArea::List) {
+        stepSpotListRow(up);
+        return;
+    }
+    std::vector<StripSpot> shown = stripSpotsNow();
+    std::vector<Spot> spots;
+    for (const StripSpot& spot : shown) spots.push_back(spot.spot);
+    sortByFrequency(spots);
+    const auto reached = stepByFrequency(spots, steppedSpot_, up);
+    if (!reached) {
+        lblDupe->setText(QStringLiteral("No spots on 160 m"));
+        return;
+    }
+    steppedSpot_ = spots[*reached];
+    const Spot& spot = *steppedSpot_;
+    const auto worth = spotWorth(spot.call, state_.logbook, state_.prefixes);
+    lblDupe->setText(qtText(spotToolTip(spot, worth, state_.prefs.UtcOffset)) + QStringLiteral(" - Enter takes it"));
+    DisplayBandMapLabels();
+}
+
+void Form1::stepSpotListRow(bool up) {
+    // Through the list's model, whatever view shows it: the call in column 0, the MHz in column 1.
+    const QAbstractItemModel& rows = *txtDX->model();
+    std::vector<Spot> spots;
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        const auto mhz = parseNumber(stdText(rows.index(row, 1).data().toString()));
+        if (!mhz) continue;
+        spots.push_back({stdText(rows.index(row, 0).data().toString()), static_cast<float>(*mhz), {}, {}});
+    }
+    sortByFrequency(spots);
+    const auto reached = stepByFrequency(spots, steppedSpot_, up);
+    if (!reached) return;
+    steppedSpot_ = spots[*reached];
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        const QModelIndex call = rows.index(row, 0);
+        if (stdText(call.data().toString()) != steppedSpot_->call) continue;
+        const auto mhz = parseNumber(stdText(rows.index(row, 1).data().toString()));
+        if (!mhz || static_cast<float>(*mhz) != steppedSpot_->freqMHz) continue;
+        txtDX->setCurrentIndex(call);
+        txtDX->scrollTo(call);
+        break;
+    }
+    lblDupe->setText(
+        qtText(spotInWords(*steppedSpot_, spotWorth(steppedSpot_->call, state_.logbook, state_.prefixes))) +
+        QStringLiteral(" - Enter takes it"));
+}
+
+bool Form1::takeSteppedSpot() {
+    if (!steppedSpot_) return false;
+    const std::string call = steppedSpot_->call;
+    forgetSteppedSpot();
+    enterSpottedCall(call);
+    return true;
+}
+
+void Form1::forgetSteppedSpot() {
+    if (!steppedSpot_) return;
+    steppedSpot_.reset();
+    DisplayBandMapLabels();
 }
 
 void Form1::enterSpottedCall(const std::string& call) {

@@ -26,8 +26,9 @@ inline FrequencyRange nominalRange(int band) {
 
 // The five tick captions lower + k/4 (upper - lower), rounded to three decimals, "#.000".
 std::array<std::string, 5> tickCaptions(FrequencyRange range);
-// A frequency as the ticks and tool tips write it: "1.825", "0.500", "14.000".
-std::string megahertzCaption(double mhz);
+// A frequency as the ticks and tool tips write it: "1.825", "0.500", "14.000"; with four
+// decimals "1.8225" (100 Hz, the finest a cluster spot gives).
+std::string megahertzCaption(double mhz, int decimals = 3);
 
 // The left edge of a label `labelWidth` wide centred on `mhz` along a line from x1 to x2 whose
 // first and last ticks read `low` and `high`. Any unit, as long as all are the same.
@@ -39,9 +40,8 @@ double labelLeft(double x1, double x2, double low, double high, double mhz, doub
 std::optional<std::uint32_t> ageColour(std::int64_t ageSeconds);
 std::int64_t ageSeconds(const Spot& spot, const CivilTime& now);
 
-// The tool tip of a label: the call, two blanks, the frequency "#.000", two blanks and the
-// arrival time plus utcOffset hours as "hh:mm:ss".
-std::string spotToolTip(const Spot& spot, float utcOffset);
+// The arrival time plus utcOffset hours, "hh:mm:ss".
+std::string spotTimeUtc(const Spot& spot, float utcOffset);
 
 // One label of a drawing pass: the slot it shows and its left edge along the line.
 struct PlacedLabel {
@@ -58,5 +58,45 @@ struct PlacedLabel {
 // an empty slot counting as older.
 std::vector<PlacedLabel> drawingPass(const SpotStore::Slots& slots, int band, double x1, double x2, double low,
                                      double high, double labelWidth, const CivilTime& now, bool drawBeyondTicks);
+
+// A label to stack over a strip's line: the slot it shows, its centre along the line and its
+// width, in any unit as long as all are the same. `rank` orders the claims on the room: lower
+// ranks are placed first (the spot being stepped to, then multipliers, new contacts,
+// duplicates), newer slots first within a rank.
+struct LabelClaim {
+    int slot = 0;
+    double centre = 0;
+    double width = 0;
+    int rank = 0;
+};
+
+struct LanedLabel {
+    int slot = 0;
+    double left = 0;
+    int lane = 0;  // 0 is the lane nearest the line
+};
+
+struct LaneLayout {
+    std::vector<LanedLabel> placed;  // by frequency, lowest first
+    std::vector<int> leftOver;       // the slots no lane had room for, by frequency
+    double countLeft = 0;            // where the count of those left over stands, in the top lane
+};
+
+// Stacks labels in `lanes` rows between `left` and `right`, no two closer than `gap`: each
+// label in order of its claim goes to the lowest lane where it overlaps no label placed before
+// it, centred on its frequency but moved inside [left, right]. A label no lane has room for is
+// left over; when any is, the right end of the top lane, `countWidth` wide, is kept free for
+// their count ("+7 more").
+// A step through spots in order of frequency (by call on one frequency): the index in
+// `byFrequency`, so ordered, of the first spot above `from` (`up`) or the last below it; from
+// nothing, the lowest spot (`up`) or the highest. A step beyond either end stays on the last
+// spot there. Nothing when there are no spots.
+std::optional<std::size_t> stepByFrequency(const std::vector<Spot>& byFrequency, const std::optional<Spot>& from,
+                                           bool up);
+// Puts spots in the order stepByFrequency steps through.
+void sortByFrequency(std::vector<Spot>& spots);
+
+LaneLayout placeInLanes(std::vector<LabelClaim> claims, int lanes, double left, double right, double gap,
+                        double countWidth);
 
 }  // namespace topband

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <algorithm>
+#include <vector>
 
 #include "core/number_text.h"
 #include "spots/band_map.h"
@@ -14,19 +15,23 @@ namespace topband {
 namespace {
 
 // Design units of the 9600 × 7200 window: eleven strips, one above the other, each with its band
-// name at the left, the spot labels standing on its line and the ticks hanging below it.
+// name at the left, the spot labels stacked over its line and the ticks hanging below it at the
+// strip's foot.
 constexpr double kStripPitch = 7200.0 / kBandCount;
 constexpr double kStripGap = 40;
 constexpr double kStripLeft = 60, kStripRight = 9540;
-constexpr double kLineFromTop = 340;
-constexpr double kSpotLabelWidth = 560, kSpotLabelHeight = 220;
-constexpr double kLineLeft = 1300, kLineRight = kStripRight - kSpotLabelWidth / 2;
+constexpr double kLineLeft = 1300, kLineRight = kStripRight - 280;
 constexpr double kTickGap = 0.004 * 7200, kTickWidth = 600, kTickHeight = 220;
+constexpr double kLineFromTop = kStripPitch - kStripGap - kTickHeight - kTickGap;
 constexpr double kNameLeft = 100, kNameTop = 40, kNameWidth = 900, kNameHeight = 260;
-constexpr double kSpotFont = 8.25, kTickFont = 6.75, kNameFont = 9.75;
+constexpr double kSpotFont = 7.5, kTickFont = 6.75, kNameFont = 9.75;
 
 double stripTop(int band) { return band * kStripPitch + kStripGap / 2; }
 double lineY(int band) { return stripTop(band) + kLineFromTop; }
+// The labels keep clear of the band name and stack from the line up to the strip's top edge.
+LaneRoom laneRoom(int band) {
+    return {kNameLeft + kNameWidth, kStripRight - kTickGap, stripTop(band), lineY(band) - kTickGap, kSpotFont};
+}
 std::size_t at(int index) { return static_cast<std::size_t>(index); }
 
 // The busy pointer while a pass runs; the normal one comes back however the pass ends.
@@ -39,11 +44,13 @@ struct BusyPointer {
 
 }  // namespace
 
-SpectrumMap::SpectrumMap(SpotStore& store, const Preferences& prefs, Services& services, EnterCall enterCall,
-                         QWidget* parent)
+SpectrumMap::SpectrumMap(SpotStore& store, const Preferences& prefs, const Logbook& logbook,
+                         const PrefixTable& prefixes, Services& services, EnterCall enterCall, QWidget* parent)
     : QDialog(parent),
       store_(store),
       prefs_(prefs),
+      logbook_(logbook),
+      prefixes_(prefixes),
       services_(services),
       enterCall_(std::move(enterCall)),
       form_(*this, 9600, 7200) {
@@ -81,6 +88,8 @@ void SpectrumMap::createControls() {
             styleSpotLabel(*label, band + QStringLiteral(" spot %1").arg(k + 1));
             spotLabels_.watch(*label);
         }
+        lblMoreSpots[at(b)] = new QLabel(this);
+        styleSpotLabel(*lblMoreSpots[at(b)], band + QStringLiteral(" more spots"));
     }
 }
 
@@ -95,8 +104,6 @@ void SpectrumMap::layOut() {
             form_.place(*lblFreqSpot[at(kTicksPerBand * b + k)], centre - kTickWidth / 2, y + kTickGap, kTickWidth,
                         kTickHeight, kTickFont);
         }
-        for (QLabel* label : lblDXSpot[at(b)])
-            form_.place(*label, kLineLeft, y - kSpotLabelHeight, kSpotLabelWidth, kSpotLabelHeight, kSpotFont);
     }
 }
 
@@ -125,21 +132,19 @@ void SpectrumMap::BandMapLabelDisplay() {
     HFBandScales();
     const CivilTime now = services_.clock.localNow();
     for (int b = 0; b < kBandCount; ++b) {
+        lblMoreSpots[at(b)]->hide();
         const auto low = parseNumber(stdText(lblFreqSpot[at(kTicksPerBand * b)]->text()));
         const auto high = parseNumber(stdText(lblFreqSpot[at(kTicksPerBand * b + kTicksPerBand - 1)]->text()));
         if (!low || !high) continue;
         const SpotStore::Slots& slots = store_.band(b);
-        for (const PlacedLabel& placed :
-             drawingPass(slots, b, kLineLeft, kLineRight, *low, *high, kSpotLabelWidth, now, true)) {
+        std::vector<StripSpot> spots;
+        for (const PlacedLabel& placed : drawingPass(slots, b, kLineLeft, kLineRight, *low, *high, 0, now, true)) {
             const Spot& spot = slots[at(placed.slot)];
-            QLabel& label = *lblDXSpot[at(b)][at(placed.slot)];
             shown_[at(b)][at(placed.slot)] = spot;
-            showSpot(label, spot, placed.colour, spotToolTip(spot, prefs_.UtcOffset));
-            // A spot beyond the narrowed ticks still stays on its strip.
-            const double left = std::clamp(placed.left, kStripLeft, kStripRight - kSpotLabelWidth);
-            form_.place(label, left, lineY(b) - kSpotLabelHeight, kSpotLabelWidth, kSpotLabelHeight, kSpotFont);
-            label.show();
+            spots.push_back({placed.slot, spot, spotWorth(spot.call, logbook_, prefixes_), placed.colour, placed.left});
         }
+        // A spot beyond the narrowed ticks still stays on its strip.
+        showInLanes(form_, laneRoom(b), spots, lblDXSpot[at(b)], *lblMoreSpots[at(b)], prefs_.UtcOffset);
     }
 }
 

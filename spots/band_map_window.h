@@ -1,6 +1,6 @@
 #pragma once
-// The band-map window: one dark strip for each band from 160 m to 2 m with the stored spots along
-// its frequency line, filling the desktop work area. Made for one showing and then discarded.
+// The band-map window: one dark strip for each band from 160 m to 2 m with the stored spots
+// stacked in lanes over its frequency line, filling the desktop work area. Made for one showing and then discarded.
 #include <QDialog>
 #include <QFrame>
 #include <QLabel>
@@ -8,7 +8,9 @@
 #include <functional>
 #include <string>
 
+#include "core/logbook.h"
 #include "core/preferences.h"
+#include "core/prefix_table.h"
 #include "platform/services.h"
 #include "spots/spot_store.h"
 #include "window/designed_form.h"
@@ -25,8 +27,9 @@ class SpectrumMap final : public QDialog {
 public:
     // Takes a spotted call into the main window's entry.
     using EnterCall = std::function<void(const std::string& call)>;
-    SpectrumMap(SpotStore& store, const Preferences& prefs, Services& services, EnterCall enterCall,
-                QWidget* parent = nullptr);
+    // The log and the prefix table tell what each spot is worth.
+    SpectrumMap(SpotStore& store, const Preferences& prefs, const Logbook& logbook, const PrefixTable& prefixes,
+                Services& services, EnterCall enterCall, QWidget* parent = nullptr);
 
     // Draws the stored spots of every band, showing the busy pointer meanwhile.
     void BandMapLabelDisplay();
@@ -47,6 +50,8 @@ public:
     std::array<QLabel*, kTicksPerBand * kBandCount> lblFreqSpot{};
     // Label k of band b shows slot k of that band: the store keeps fifty spots for each band.
     std::array<std::array<QLabel*, kSpotSlots>, kBandCount> lblDXSpot{};
+    // "+7 more" on each band: the spots its strip has no room for.
+    std::array<QLabel*, kBandCount> lblMoreSpots{};
 
 protected:
     // Form_Activate: the spots are drawn afresh each time the window comes to the front.
@@ -59,6 +64,8 @@ private:
 
     SpotStore& store_;
     const Preferences& prefs_;
+    const Logbook& logbook_;
+    const PrefixTable& prefixes_;
     Services& services_;
     EnterCall enterCall_;
     DesignedForm form_;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "spots/band_map_window.h"
+#include "tests/spots/fifty_spots.h"
 #include "tests/spots/spot_area_fixture.h"
 
 namespace topband {
@@ -43,7 +44,7 @@ TEST_F(SpotAreaTest, ALabelStandsOnTheLineAtItsFrequency) {
     form.PacketResize(kBandMap);
     spot("K1ABC", "1830");
     QLabel* label = newestLabel();
-    EXPECT_EQ(label->text(), QStringLiteral("K1"));
+    EXPECT_EQ(label->text(), QStringLiteral("K1ABC"));
     EXPECT_NEAR(alongLine(*label), 0.15, 0.01);
     EXPECT_LT(label->geometry().bottom(), form.LineDX->geometry().top());
     EXPECT_TRUE(form.lblDX->geometry().contains(label->geometry()));
@@ -59,7 +60,7 @@ TEST_F(SpotAreaTest, SpotsAtTheBandEdgesAreNotDrawn) {
     newestLabel();
     const auto shown = shownSpotLabels();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0]->text(), QStringLiteral("K3"));
+    EXPECT_EQ(shown[0]->text(), QStringLiteral("K3ABC"));
 }
 
 TEST_F(SpotAreaTest, LabelsTakeTheColourOfTheirAge) {
@@ -100,7 +101,7 @@ TEST_F(SpotAreaTest, HoveringALabelShowsItsToolTipInTheDuplicatesBox) {
     spot("K1ABC", "1830");
     QLabel* label = newestLabel();
     QTest::mouseMove(label, label->rect().center());
-    EXPECT_EQ(form.lblDupe->text(), QStringLiteral("K1ABC  1.830  18:05:09"));
+    EXPECT_EQ(form.lblDupe->text(), QStringLiteral("K1ABC 1.8300 MHz, new contact, spotted 18:05:09 UTC"));
 }
 
 TEST_F(SpotAreaTest, ALeftClickRemovesTheSpotFromBothMapsButNotFromTheList) {
@@ -144,7 +145,7 @@ TEST_F(SpotAreaTest, AFloodOfSpotsIsDrawnWithinASecond) {
     QLabel* label = form.lblDXSpot[49];
     EXPECT_FALSE(label->isVisible());
     EXPECT_TRUE(QTest::qWaitFor([label] { return label->isVisible(); }, 1000));
-    EXPECT_EQ(label->text(), QStringLiteral("K999"));
+    EXPECT_EQ(label->text(), QStringLiteral("K999ZZ"));
 }
 
 // Pictures of the strip for a person to look at: written only when TOPBAND_SHOTS names a folder.
@@ -158,10 +159,9 @@ TEST_F(SpotAreaTest, Screenshots) {
         state.prefs.FormSizePercent = 100;
         form.PercentResize();
         form.PacketResize(kBandMap);
-        const char* calls[] = {"K1ABC", "VP2EAB", "W3LPL", "G3XYZ", "DL1ABC/P", "JA1XYZ", "4X6ZZ", "K9CT", "N2IC"};
-        const int kHz[] = {1822, 1826, 1830, 1831, 1838, 1840, 1847, 1852, 1835};
-        for (std::size_t i = 0; i < std::size(calls); ++i)
-            spotAged(calls[i], std::to_string(kHz[i]), static_cast<int>(std::size(calls) - i) * 5);
+        const auto spots = testing::fiftySpotsOn160();
+        for (std::size_t i = 0; i < spots.size(); ++i)
+            spotAged(spots[i].call, spots[i].kHz, static_cast<int>(spots.size() - i));
         newestLabel();
         const std::string size = std::to_string(s.width) + "x" + std::to_string(s.height);
         form.grab().save(QString::fromStdString(std::string(folder) + "/main-" + size + ".png"));

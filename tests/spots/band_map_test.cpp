@@ -132,14 +132,20 @@ TEST(BandMapPass, DrawsThirtyMetresOnItsOwnLine) {
     EXPECT_NEAR(placed[0].left, 400, 0.01);
 }
 
-TEST(BandMapToolTip, NamesCallFrequencyAndUtcTime) {
+TEST(BandMapToolTip, GivesTheArrivalInUtc) {
     Spot s = spot("ON7PQ", 1.825f);
     s.arrival = {2024, 12, 7, 17, 1, 5};
-    EXPECT_EQ(spotToolTip(s, 5), "ON7PQ  1.825  22:01:05");
-    EXPECT_EQ(spotToolTip(s, -3.5f), "ON7PQ  1.825  13:31:05");
-    EXPECT_EQ(spotToolTip(s, 8), "ON7PQ  1.825  01:01:05");
-    EXPECT_EQ(spotToolTip(s, std::numeric_limits<float>::quiet_NaN()), "ON7PQ  1.825  17:01:05");
-    EXPECT_EQ(spotToolTip(s, 1e30f), "ON7PQ  1.825  17:01:05");
+    EXPECT_EQ(spotTimeUtc(s, 5), "22:01:05");
+    EXPECT_EQ(spotTimeUtc(s, -3.5f), "13:31:05");
+    EXPECT_EQ(spotTimeUtc(s, 8), "01:01:05");
+    EXPECT_EQ(spotTimeUtc(s, std::numeric_limits<float>::quiet_NaN()), "17:01:05");
+    EXPECT_EQ(spotTimeUtc(s, 1e30f), "17:01:05");
+}
+
+TEST(BandMapCaptions, WriteFourDecimalsForTheSpokenFrequency) {
+    EXPECT_EQ(megahertzCaption(1.8225f, 4), "1.8225");
+    EXPECT_EQ(megahertzCaption(1.83f, 4), "1.8300");
+    EXPECT_EQ(megahertzCaption(14.02549, 4), "14.0255");
 }
 
 }  // namespace

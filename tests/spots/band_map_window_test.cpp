@@ -10,6 +10,7 @@
 #include "spots/band_map_window.h"
 #include "tests/fakes/fake_services.h"
 #include "tests/mainwin/main_window_fixture.h"
+#include "tests/spots/fifty_spots.h"
 #include "tests/support/widget_text.h"
 #include "tests/window/pixels.h"
 
@@ -27,7 +28,7 @@ protected:
         store.add(call, mhz, civilFromSeconds(secondsOf(kNow) - minutesAgo * 60));
     }
     std::unique_ptr<SpectrumMap> open() {
-        auto map = std::make_unique<SpectrumMap>(store, prefs, fx.services,
+        auto map = std::make_unique<SpectrumMap>(store, prefs, logbook, prefixes, fx.services,
                                                  [this](const std::string& call) { entered.push_back(call); });
         map->show();
         return map;
@@ -45,6 +46,8 @@ protected:
     testing::FakeServices fx;
     SpotStore store;
     Preferences prefs;
+    Logbook logbook;
+    PrefixTable prefixes;
     std::vector<std::string> entered;
 };
 
@@ -92,9 +95,10 @@ TEST_F(SpectrumMapTest, ASpotIsDrawnOnTheLineOfItsBand) {
     const auto map = open();
     const auto labels = shown(*map, 3);
     ASSERT_EQ(labels.size(), 1u);
-    EXPECT_EQ(labels[0]->text(), QStringLiteral("K1"));
+    EXPECT_EQ(labels[0]->text(), QStringLiteral("K1ABC"));
     const QRect line = map->lineHF[3]->geometry();
-    EXPECT_NEAR(labels[0]->geometry().bottom() + 1, line.top(), 1);
+    EXPECT_LT(labels[0]->geometry().bottom(), line.top());
+    EXPECT_LE(line.top() - labels[0]->geometry().bottom(), 6);
     EXPECT_NEAR((labels[0]->geometry().center().x() + 0.5 - line.left()) / line.width(), 0.4, 0.01);
     for (int b = 0; b < kBandCount; ++b)
         if (b != 3) {
@@ -120,6 +124,26 @@ TEST_F(SpectrumMapTest, SlotZeroBeyondTheNarrowedTicksIsStillDrawnOnItsStrip) {
     EXPECT_TRUE(slot0->isVisible());
     EXPECT_LT(slot0->geometry().center().x(), map->lblFreqSpot[0]->geometry().center().x());
     EXPECT_TRUE(map->lblHFSpots[0]->geometry().contains(slot0->geometry()));
+}
+
+TEST_F(SpectrumMapTest, FiftySpotsOnOneBandStandInLanesWithNoTwoLabelsMeeting) {
+    for (const int height : {1080, 768}) {
+        SCOPED_TRACE(height);
+        fx.screen.setPixels(height == 1080 ? 1920 : 1366, height);
+        for (const auto& spot : testing::fiftySpotsOn160()) add(spot.call, spot.mhz);
+        add("K1ABC", 14.025f);
+        const auto map = open();
+        std::vector<QLabel*> labels = shown(*map, 0);
+        const std::size_t on160 = labels.size();
+        for (QLabel* count : map->lblMoreSpots) labels.push_back(count);
+        for (QLabel* label : shown(*map, 4)) labels.push_back(label);
+        EXPECT_TRUE(testing::overlappingLabels(labels).empty());
+        EXPECT_GE(on160, 10u);
+        const QRect strip = map->lblHFSpots[0]->geometry();
+        for (QLabel* label : shown(*map, 0)) EXPECT_TRUE(strip.contains(label->geometry()));
+        EXPECT_EQ(map->lblMoreSpots[0]->isVisible(), on160 < 50);
+        EXPECT_FALSE(map->lblMoreSpots[4]->isVisible());
+    }
 }
 
 TEST_F(SpectrumMapTest, ALeftClickRemovesTheSpot) {

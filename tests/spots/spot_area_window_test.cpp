@@ -49,8 +49,9 @@ TEST_F(SpotAreaTest, SwitchingOnMakesRoomAtTheFootAndSwitchingOffGivesItBack) {
     EXPECT_NEAR(strip.bottom(), panel().height() - 1, 1);
     EXPECT_NEAR(strip.left(), 0.01 * panel().width(), 1);
     EXPECT_NEAR(strip.width(), 0.97 * panel().width(), 1);
-    // The line runs across the strip's middle.
-    EXPECT_NEAR(form.LineDX->geometry().center().y(), strip.center().y(), 1);
+    // The line runs across the strip's lower half, leaving the upper part to the labels' lanes.
+    EXPECT_GT(form.LineDX->geometry().center().y(), strip.center().y());
+    EXPECT_LT(form.LineDX->geometry().bottom(), strip.bottom());
 
     // Switching on again, or to the same thing, changes nothing.
     form.PacketResize(kBandMap);
