@@ -6,6 +6,7 @@
 #include "commands/working_folder.h"
 #include "core/letter_case.h"
 #include "core/number_text.h"
+#include "core/spot_source_mark.h"
 #include "reports/export_file.h"
 
 namespace topband {
@@ -80,7 +81,7 @@ bool writeOutput(Files& files, const Working& working, const std::string& path, 
     return true;
 }
 
-int exportCabrillo(const ExportRequest& request, Files& files, const SettingsStore& settings,
+int exportCabrillo(const ExportRequest& request, Files& files, const Clock& clock, const SettingsStore& settings,
                    const std::string& installedDataFolder, std::ostream& out, std::ostream& errors) {
     Working working;
     if (!readWorkingFolder(files, installedDataFolder, working, errors)) return 1;
@@ -99,6 +100,12 @@ int exportCabrillo(const ExportRequest& request, Files& files, const SettingsSto
     const CabrilloLog& log = std::get<CabrilloLog>(file);
     if (!writeOutput(files, working, request.outPath, log.content, out, errors)) return 1;
     if (!log.periodNote.empty()) errors << "topband: " << log.periodNote << "\n";
+    if (!request.sheet.assisted) {
+        if (const auto opened =
+                spotSourceOpenedForLog(files, working.folders.WorkingFolder, working.logbook.log, clock.utcNow()))
+            errors << "topband: " << spotSourceOpenedNote(*opened) << "  The file says NON-ASSISTED as asked; "
+                   << "export it with --assisted if it is not a multi-operator entry.\n";
+    }
     return 0;
 }
 
@@ -149,7 +156,7 @@ int runExport(const ExportRequest& request, Files& files, const Clock& clock, co
               const std::string& installedDataFolder, const std::string& programTitle, std::ostream& out,
               std::ostream& errors) {
     if (request.kind == ExportKind::Cabrillo)
-        return exportCabrillo(request, files, settings, installedDataFolder, out, errors);
+        return exportCabrillo(request, files, clock, settings, installedDataFolder, out, errors);
     return exportAdif(request, files, clock, installedDataFolder, programTitle, out, errors);
 }
 

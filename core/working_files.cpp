@@ -8,6 +8,7 @@
 #include "core/preferences_file.h"
 #include "core/prefix_file.h"
 #include "core/section_file.h"
+#include "core/spot_source_mark.h"
 
 namespace topband {
 
@@ -23,6 +24,7 @@ std::span<const std::string> workingFolderFileNames() {
         kCwSettingsFileName,
         kWinKeySettingsFileName,
         kSpotSettingsFileName,
+        kSpotSourceMarkFileName,
         kDxccTableFileName,
         kHelpFileName,
         kBandPlanFileName,

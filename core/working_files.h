@@ -1,7 +1,8 @@
 #pragma once
 // The files the program keeps in its working folder. The names of the files read or written
 // by the windows above core/ are here, so that one list holds every one of them; core's own
-// (the log, the preferences, the sections and the prefix table) are named beside their readers.
+// (the log, the preferences, the sections, the prefix table and the spot-source mark) are named
+// beside their readers.
 #include <span>
 #include <string>
 #include <string_view>

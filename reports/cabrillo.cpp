@@ -10,7 +10,7 @@
 #include "core/number_text.h"
 #include "core/plain_ascii.h"
 #include "core/score.h"
-#include "reports/contest_period.h"
+#include "core/contest_period.h"
 #include "reports/export_file.h"
 #include "reports/report_messages.h"
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <variant>
 
+#include "core/spot_source_mark.h"
 #include "reports/export_file.h"
 #include "reports/report_messages.h"
 #include "window/field_text_filter.h"
@@ -13,6 +14,7 @@ namespace topband {
 namespace {
 
 constexpr const char* kThanksTitle = "  Thanks!";
+constexpr const char* kAssistedTitle = "Assisted Category";
 constexpr const char* kThanksText =
     "Thank you for taking part in the ARRL 160-Meter Contest and for sending in your log.";
 
@@ -28,6 +30,7 @@ Form2::Form2(AppState& state, Services& services, QWidget* parent)
     connect(&Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
     connect(&Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
     connect(&chkCabrillo3, &QCheckBox::toggled, &chkAssisted, &QWidget::setEnabled);
+    connect(&chkAssisted, &QCheckBox::toggled, this, [this](bool assisted) { chkAssisted_Click(assisted); });
     connect(&Text11, &QPlainTextEdit::textChanged, this, [this] { Text11_Change(); });
     Form_Load();
     Text2.setFocus();
@@ -91,6 +94,19 @@ void Form2::Form_Load() {
     Option19.setChecked(true);
     chkCabrillo3.setChecked(remembered.version == CabrilloVersion::V3);
     chkAssisted.setEnabled(chkCabrillo3.isChecked());
+    // A spot source opened during the contest makes the entry an assisted one.
+    if (const auto opened = spotSourceOpenedForLog(services_.files, state_.folders.WorkingFolder, state_.logbook.log,
+                                                   services_.clock.utcNow())) {
+        spotSourceNote_ = spotSourceOpenedNote(*opened);
+        chkAssisted.setChecked(true);
+    }
+}
+
+void Form2::chkAssisted_Click(bool assisted) {
+    if (assisted || spotSourceNote_.empty() || spotSourceNoteShown_) return;
+    spotSourceNoteShown_ = true;
+    services_.ui.messageBox(kAssistedTitle, spotSourceNote_ + "  Leave Assisted unticked only if that is not so.",
+                            MessageButtons::Ok, MessageIcon::Warning);
 }
 
 SummarySheet Form2::sheet() const {

@@ -63,10 +63,16 @@ private:
     // The soapbox stays within its length: the characters just arrived give way.
     void Text11_Change();
     void reportWritten(const std::string& path, const std::string& periodNote);
+    // Unticking Assisted when a spot source was opened during the contest says, once, why
+    // NON-ASSISTED may be wrong.
+    void chkAssisted_Click(bool assisted);
 
     AppState& state_;
     Services& services_;
     DesignedForm form_;
+    // Why this log looks assisted; empty when no spot source was opened during its contest.
+    std::string spotSourceNote_;
+    bool spotSourceNoteShown_ = false;
 };
 
 // File > Write Cabrillo Summary: a fresh summary sheet, shown modally.

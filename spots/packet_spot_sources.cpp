@@ -6,6 +6,7 @@
 #include "core/letter_case.h"
 #include "core/number_text.h"
 #include "core/port_mapping.h"
+#include "core/spot_source_mark.h"
 #include "spots/packet_spot_window.h"
 #include "spots/spotting_texts.h"
 #include "window/key_codes.h"
@@ -33,6 +34,7 @@ void PacketSpotfrm::Command1_Click() {
     replaceTraffic("** Attempting to Open Port **\r\n\r\n");
     if (comComm1_ != nullptr && comComm1_->isOpen()) comComm1_->close();
     if (SpotSource.empty() || SpotSource == "None") return;
+    noteSpotSourceOpened(services_.files, state_.folders.WorkingFolder, SpotSource, services_.clock.utcNow());
     Label4.show();
     if (isVisible()) txtSent.setFocus();
     if (SpotSource == "TNC") ReadSerialOptions();

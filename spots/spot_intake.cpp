@@ -3,6 +3,7 @@
 #include "core/letter_case.h"
 #include "core/number_text.h"
 #include "spots/call_prefix.h"
+#include "spots/spot_line.h"
 
 namespace topband {
 
@@ -18,11 +19,19 @@ PostedSpot postSpot(SpotState& spots, const PrefixTable& prefixes, std::string_v
 
     const auto megahertz = spotMegahertz(frequencyText);
     if (!megahertz) return posted;
-    posted.band = spots.store.add(call, static_cast<float>(*megahertz), arrival);
+    // The record is the line without its "DX ": put back, the line's words read as they came.
+    const SpotLineItems items = readSpotLine("DX " + posted.record);
+    std::optional<SkimmerReport> skimmer;
+    if (items.skimmer) skimmer = SkimmerReport{items.spotter, items.snrDb, items.wpm};
+    const StoredSpot stored = spots.store.addSpot(call, static_cast<float>(*megahertz), arrival, skimmer);
+    posted.band = stored.band;
+    posted.id = stored.id;
+    posted.merged = stored.merged;
     posted.mhzText = megahertzText(frequencyText);
     posted.country = CountryyLookupForDXSpots(prefixes, call);
     posted.label = CallPrefix(call);
-    posted.row = spotListRow(call, posted.mhzText, posted.country, posted.record);
+    const Spot& entry = spots.store.band(stored.band).back();
+    posted.row = spotListRow(call, posted.mhzText, posted.country, items, entry);
     return posted;
 }
 

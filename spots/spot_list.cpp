@@ -8,12 +8,6 @@
 namespace topband {
 namespace {
 
-// Characters `from`..`to` of the record counted from 1, as far as it reaches, blanks trimmed.
-std::string recordColumns(std::string_view record, std::size_t from, std::size_t to) {
-    if (from > record.size()) return {};
-    return std::string(trimBlanks(record.substr(from - 1, to - from + 1)));
-}
-
 // Plain decimal notation rounded to 15 significant digits, so that 1800.1 kHz reads 1.8001
 // and not the 1.8000999999999998 the binary division leaves.
 std::string plainDecimal(double value) {
@@ -61,18 +55,25 @@ std::string megahertzText(std::string_view kilohertzText) {
     return megahertz ? plainDecimal(*megahertz) : std::string();
 }
 
+std::string skimmerComment(const Spot& entry, std::string_view remark) {
+    const std::size_t count = entry.skimmers.size();
+    std::string text = std::to_string(count) + (count == 1 ? " skimmer" : " skimmers");
+    if (entry.snrDb) text += "  " + std::to_string(*entry.snrDb) + " dB";
+    if (entry.wpm) text += "  " + std::to_string(*entry.wpm) + " WPM";
+    if (!remark.empty()) text += "  " + std::string(remark);
+    return text;
+}
+
 SpotListRow spotListRow(std::string_view call, std::string_view mhzText, std::string_view country,
-                        std::string_view record) {
-    const std::string spotter = recordColumns(record, 1, 11);
-    const std::string comment = recordColumns(record, 35, 59);
+                        const SpotLineItems& items, const Spot& entry) {
     return {std::string(call),
             std::string(mhzText),
             std::string(country),
             std::string(),
-            spotter + "  " + comment,
-            recordColumns(record, 62, 66),
-            recordColumns(record, 68, 71),
-            recordColumns(record, 73, 76)};
+            entry.fromSkimmers() ? skimmerComment(entry, items.remark) : items.comment,
+            items.extra,
+            items.time,
+            items.spotter};
 }
 
 }  // namespace topband

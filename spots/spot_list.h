@@ -1,9 +1,12 @@
 #pragma once
-// A row of the main window's spot list, made from a spot's record.
+// A row of the main window's spot list, made from a spot line's words and its stored entry.
 #include <array>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "spots/spot_line.h"
+#include "spots/spot_store.h"
 
 namespace topband {
 
@@ -39,9 +42,15 @@ std::optional<double> spotMegahertz(std::string_view kilohertzText);
 // "1.8255", "1825.0" gives "1.825"); nothing when spotMegahertz gives nothing.
 std::string megahertzText(std::string_view kilohertzText);
 
-// A row: the call, the MHz text, the country, an empty status, then the comments, prefix,
-// time and from columns cut from the record at their fixed positions.
+// A skimmer entry's comment: "3 skimmers  24 dB  22 WPM  CQ", the count of skimmers, the
+// entry's best SNR and latest speed, and the remark of its latest spot; a figure it lacks is
+// left out.
+std::string skimmerComment(const Spot& entry, std::string_view remark);
+
+// A row: the call, the MHz text, the country, an empty status, then the comment (a skimmer
+// entry's as skimmerComment writes it), the words after the time (a locator, a state), the
+// time of the line (HHMM) and the spotter, all from the line's words.
 SpotListRow spotListRow(std::string_view call, std::string_view mhzText, std::string_view country,
-                        std::string_view record);
+                        const SpotLineItems& items, const Spot& entry);
 
 }  // namespace topband

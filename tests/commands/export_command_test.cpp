@@ -144,6 +144,29 @@ TEST_F(ExportCommand, CabrilloSaysHowManyContactsAreOutsideTheContestPeriod) {
     EXPECT_NE(content.find(" N0AX "), std::string::npos) << content;
 }
 
+TEST_F(ExportCommand, CabrilloSaysWhenASpotSourceMakesNonAssistedDoubtful) {
+    const std::string note =
+        "topband: A spot source (AGW Packet Engine) was opened at 2026-12-05 0030Z, during the contest period. The "
+        "rules allow spots only to assisted and multi-operator entries: this log belongs in the ASSISTED category "
+        "unless it is a multi-operator entry.  The file says NON-ASSISTED as asked; export it with --assisted if it "
+        "is not a multi-operator entry.\n";
+    root.write("work/SpotSource.txt", "2026,12,5,0,30,0,\"AGW Packet Engine\"\r\n");
+    EXPECT_EQ(run({"cabrillo", "entry.log"}), 0) << complaints;
+    EXPECT_EQ(complaints, note);
+    EXPECT_NE(root.read("work/entry.log").find("CATEGORY-ASSISTED: NON-ASSISTED\r\n"), std::string::npos);
+
+    EXPECT_EQ(run({"cabrillo", "--assisted", "entry.log"}), 0) << complaints;
+    EXPECT_EQ(complaints, "");
+    EXPECT_NE(root.read("work/entry.log").find("CATEGORY-ASSISTED: ASSISTED\r\n"), std::string::npos);
+
+    // A mark of another year's contest says nothing about this log.
+    root.write("work/SpotSource.txt", "2025,12,6,0,30,0,\"Telnet\"\r\n");
+    EXPECT_EQ(run({"cabrillo", "entry.log"}), 0) << complaints;
+    EXPECT_EQ(complaints, "");
+    // Nor is the mark ever an output.
+    EXPECT_EQ(run({"cabrillo", "spotsource.txt"}), 1);
+}
+
 TEST_F(ExportCommand, AFailedWriteNamesThePath) {
     for (const char* kind : {"cabrillo", "adif"}) {
         EXPECT_EQ(run({kind, "missing/out"}), 1);

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "core/log_store.h"
+#include "core/spot_source_mark.h"
 #include "reports/report_messages.h"
 #include "reports/summary_window.h"
 #include "tests/fakes/fake_services.h"
@@ -88,6 +89,44 @@ TEST_F(SummaryWindow, OpensWithTheRememberedTextsAndTheFocusOnTheFirstField) {
     EXPECT_TRUE(w.chkCabrillo3.isChecked()) << "3.0 until the operator chooses otherwise";
     EXPECT_FALSE(w.chkAssisted.isChecked());
     EXPECT_TRUE(w.Text2.hasFocus());
+}
+
+TEST_F(SummaryWindow, ProposesAssistedWhenASpotSourceWasOpenedDuringTheContest) {
+    // The log's contacts are of the 2024 contest (2024-12-06 2200Z to 2024-12-08 1559Z).
+    state.folders.WorkingFolder = folder.path();
+    folder.write(kSpotSourceMarkFileName, "2024,12,7,23,5,0,\"Telnet\"\r\n");
+    Form2& w = open();
+    EXPECT_TRUE(w.chkAssisted.isChecked());
+    EXPECT_TRUE(fake.ui.messages.empty());
+
+    // Unticked, it says once why NON-ASSISTED may be wrong; the operator's choice stands.
+    w.chkAssisted.setFocus();
+    QTest::keyClick(&w.chkAssisted, Qt::Key_Space);
+    EXPECT_FALSE(w.chkAssisted.isChecked());
+    ASSERT_EQ(fake.ui.messages.size(), 1u);
+    EXPECT_EQ(fake.ui.messages[0].title, "Assisted Category");
+    EXPECT_EQ(fake.ui.messages[0].text,
+              "A spot source (Telnet) was opened at 2024-12-07 2305Z, during the contest period. The rules allow "
+              "spots only to assisted and multi-operator entries: this log belongs in the ASSISTED category unless "
+              "it is a multi-operator entry.  Leave Assisted unticked only if that is not so.");
+    QTest::keyClick(&w.chkAssisted, Qt::Key_Space);
+    QTest::keyClick(&w.chkAssisted, Qt::Key_Space);
+    EXPECT_FALSE(w.chkAssisted.isChecked());
+    EXPECT_EQ(fake.ui.messages.size(), 1u);
+    writeTo(w, "entry.log");
+    EXPECT_NE(folder.read("entry.log").find("CATEGORY-ASSISTED: NON-ASSISTED\r\n"), std::string::npos);
+}
+
+TEST_F(SummaryWindow, LeavesAssistedAloneWithoutASpotSourceOfThisContest) {
+    state.folders.WorkingFolder = folder.path();
+    // Opened during the 2025 contest: not this log's.
+    folder.write(kSpotSourceMarkFileName, "2025,12,6,1,0,0,\"Telnet\"\r\n");
+    Form2& w = open();
+    EXPECT_FALSE(w.chkAssisted.isChecked());
+    w.chkAssisted.setFocus();
+    QTest::keyClick(&w.chkAssisted, Qt::Key_Space);
+    QTest::keyClick(&w.chkAssisted, Qt::Key_Space);
+    EXPECT_TRUE(fake.ui.messages.empty());
 }
 
 TEST_F(SummaryWindow, TabOrderFollowsTheLayout) {

@@ -1,4 +1,4 @@
-#include "reports/contest_period.h"
+#include "core/contest_period.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -13,14 +13,18 @@ constexpr std::int64_t kSecondsPerDay = 24 * 60 * 60;
 // 0 for Sunday to 6 for Saturday; 1970-01-01 was a Thursday.
 int weekday(std::int64_t days) { return static_cast<int>(((days + 4) % 7 + 7) % 7); }
 
-// "2026-12-04 2200Z".
+}  // namespace
+
 std::string minuteText(const CivilTime& t) {
     char text[24];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d%02dZ", t.year, t.month, t.day, t.hour, t.minute);
     return text;
 }
 
-}  // namespace
+bool inContestPeriod(const CivilTime& t, const ContestPeriod& period) {
+    const std::int64_t at = secondsOf(t);
+    return at >= secondsOf(period.start) && at <= secondsOf(period.end);
+}
 
 ContestPeriod contestPeriod(int year) {
     const std::int64_t december1 = daysFromCivil(year, 12, 1);
@@ -41,11 +45,8 @@ OutsideContestPeriod outsideContestPeriod(const std::vector<CivilTime>& times) {
         most = count;
     }
     OutsideContestPeriod outside{contestPeriod(year), 0};
-    const std::int64_t start = secondsOf(outside.period.start), end = secondsOf(outside.period.end);
-    outside.count = static_cast<int>(std::count_if(times.begin(), times.end(), [&](const CivilTime& t) {
-        const std::int64_t at = secondsOf(t);
-        return at < start || at > end;
-    }));
+    outside.count = static_cast<int>(std::count_if(
+        times.begin(), times.end(), [&](const CivilTime& t) { return !inContestPeriod(t, outside.period); }));
     return outside;
 }
 

@@ -15,6 +15,10 @@ struct ContestPeriod {
 };
 
 ContestPeriod contestPeriod(int year);
+// True from the period's first second to its last, both included.
+bool inContestPeriod(const CivilTime& t, const ContestPeriod& period);
+// "2026-12-04 2200Z": a UTC time to the minute, as the notes write it.
+std::string minuteText(const CivilTime& t);
 
 // The period of the year most of the times fall in (the later year of a tie), and how many
 // times are outside it.

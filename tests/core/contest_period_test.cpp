@@ -1,5 +1,5 @@
 // The contest period of a year, and the contacts a Cabrillo file holds outside it.
-#include "reports/contest_period.h"
+#include "core/contest_period.h"
 
 #include <gtest/gtest.h>
 
