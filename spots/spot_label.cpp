@@ -138,10 +138,10 @@ void showInLanes(DesignedForm& form, const LaneRoom& room, const std::vector<Str
 }
 
 std::optional<int> slotHolding(const SpotStore::Slots& slots, const Spot& shown) {
-    if (shown.freqMHz == 0) return std::nullopt;
+    if (shown.freqMHz == 0 || shown.id == 0) return std::nullopt;
     for (int slot = kSpotSlots - 1; slot >= 0; --slot) {
         const Spot& spot = slots[static_cast<std::size_t>(slot)];
-        if (spot.freqMHz == shown.freqMHz && spot.arrival == shown.arrival && spot.call == shown.call) return slot;
+        if (spot.freqMHz != 0 && spot.id == shown.id) return slot;
     }
     return std::nullopt;
 }

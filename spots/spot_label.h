@@ -48,9 +48,9 @@ struct LaneRoom {
 void showInLanes(DesignedForm& form, const LaneRoom& room, const std::vector<StripSpot>& spots,
                  const std::array<QLabel*, kSpotSlots>& labels, QLabel& count, float utcOffset);
 
-// The slot of a band that now holds the spot a label was drawn for: every newer spot of the band
-// moves it down one slot, so the label may stand for another slot by now. Nothing when the spot
-// has gone or is hidden.
+// The slot of a band that now holds the spot a label was drawn for, found by its id: every newer
+// spot of the band moves it down one slot, and a skimmer heard again moves it up to the newest, so
+// the label may stand for another slot by now. Nothing when the spot has gone or is hidden.
 std::optional<int> slotHolding(const SpotStore::Slots& slots, const Spot& shown);
 
 }  // namespace topband
