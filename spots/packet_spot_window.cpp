@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QTextCursor>
+#include <algorithm>
 
 #include "core/number_text.h"
 #include "spots/spotting_texts.h"
@@ -204,8 +205,11 @@ void PacketSpotfrm::fitToScreen() {
         std::min(kShareOfWorkArea * area.width / kDesignWidth, kShareOfWorkArea * area.height / kDesignHeight);
     ResizeFormTo(form_, services_.screen, services_.ui, static_cast<float>(kDesignWidth * factor),
                  static_cast<float>(kDesignHeight * factor), 0, 0, 1, 1, {});
-    // At the top of the work area, centred across the screen.
-    move(x(), static_cast<int>(area.top / kLayoutUnitsPerPixel));
+    // At the top of the work area, centred across it.
+    const int areaLeft = static_cast<int>(area.left / kLayoutUnitsPerPixel);
+    const int areaWidth = static_cast<int>(area.width / kLayoutUnitsPerPixel);
+    move(areaLeft + std::max(0, (areaWidth - frameGeometry().width()) / 2),
+         static_cast<int>(area.top / kLayoutUnitsPerPixel));
 }
 
 // The stored settings are shown; the source they name was opened at start-up by the main

@@ -78,6 +78,7 @@ TEST_F(SpottingWindowTest, OpensAtANormalSizeAsAWindowOfItsOwn) {
     EXPECT_LE(window.width(), 1366 * 6 / 10);
     EXPECT_LE(window.height(), (768 - 30) * 6 / 10 + 1);  // rounded to whole pixels
     EXPECT_GE(window.width(), 500) << "too small to read";
+    EXPECT_NEAR(window.x() + window.width() / 2, 1366 / 2, 20) << "centred";
     EXPECT_EQ(window.parentWidget(), nullptr);
     EXPECT_EQ(window.windowType(), Qt::Window);
     EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
