@@ -37,8 +37,9 @@ public:
     // One frame from the packet engine. Monitored frames (while nobody is connected) lose their
     // header line and are shown whole; one holding a spot line at its first or second character
     // is handed on unless shown in the last 800 characters. Connected data ("D" from the
-    // connected station) is cut into lines as receiveText does. A "c" while nobody is connected sets `connectedCall`; a
-    // "d" from the connected station empties it. The caller beeps and sets the window caption by the result.
+    // connected station) is cut into lines as receiveText does. A "c" while nobody is connected
+    // sets `connectedCall`; a "d" from the connected station empties it. The caller beeps and
+    // sets the window caption by the result.
     LinkChange receiveFrame(const AgwFrame& frame, std::string& connectedCall, bool listDxOnly);
 
     // The text source ended (the end of standard input): a line still arriving is complete.

@@ -61,6 +61,8 @@ SpotSession::SpotSession(SpotDevices devices, const SettingsStore& settings, Spo
 }
 
 SpotSession::~SpotSession() {
+    events_ = {};  // the owner may be partly gone: nothing more is said
+    if (telnet_ != nullptr) telnet_->close();
     if (engine_ == nullptr) return;
     if (!connectedCall_.empty()) engine_->AGWPutData(connectedCall_, {}, 'd');
     engine_->AGWClose();
