@@ -79,7 +79,7 @@ int run(int argc, char** argv) {
     if (!form.Form_Load()) return 1;
     form.show();
     const long memoryBefore = residentKilobytes();
-    form.mnuDXSpotting_Click();  // opens the stored cluster at once
+    form.mnuDXSpotting_Click();  // the stored cluster was opened at start-up
     form.spottingWindow()->cmdDone_Click();
 
     Figures figures;

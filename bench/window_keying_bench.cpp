@@ -178,7 +178,7 @@ int run(int argc, char** argv) {
     if (!QTest::qWaitForWindowActive(&form)) std::fprintf(stderr, "the main window did not become active\n");
     form.txtCall->setFocus();
     if (options->flood) {
-        form.mnuDXSpotting_Click();  // opens the stored cluster at once
+        form.mnuDXSpotting_Click();  // the stored cluster was opened at start-up
         form.spottingWindow()->cmdDone_Click();
     }
     CWFrm& cw = *form.cwWindow();

@@ -7,6 +7,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -15,9 +16,7 @@
 #include "core/number_text.h"
 #include "platform/clock.h"
 #include "spots/spot_intake.h"
-#include "spots/spot_receiver.h"
-#include "spots/spotting_texts.h"
-#include "spots/telnet_source.h"
+#include "spots/spot_session.h"
 
 namespace topband {
 namespace {
@@ -60,7 +59,8 @@ bool loadStation(Files& files, const std::string& installedDataFolder, Station& 
     return true;
 }
 
-// Standard input until its end, the deadline or an interrupt.
+// Standard input until its end, the deadline or an interrupt; at its end a last line without
+// a line end counts too.
 void readStandardInput(SpotReceiver& receiver, std::optional<Ms> limit, int interruptFd) {
     const auto deadline = std::chrono::steady_clock::now() + limit.value_or(Ms::zero());
     char chunk[kStdinChunk];
@@ -77,31 +77,38 @@ void readStandardInput(SpotReceiver& receiver, std::optional<Ms> limit, int inte
         if (watched[0].revents == 0) continue;
         const ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n == 0) receiver.finish(false);
         if (n <= 0) return;
         receiver.receiveText(std::string_view(chunk, static_cast<std::size_t>(n)), false);
     }
 }
 
-// The cluster until the connection ends (or, with a time limit, until the limit: a lost
-// connection is then opened again as the spotting window does), or an interrupt.
-int readCluster(const SpotsRequest& request, const std::string& loginCall, SpotReceiver& receiver, int interruptFd,
-                std::ostream& errors) {
+// The cluster through a spot session, as the main window reads it, until the connection ends
+// (or, with a time limit, until the limit: a lost connection is then opened again), or an
+// interrupt.
+int readCluster(const SpotsRequest& request, const std::string& loginCall, SpotState& spots,
+                const std::function<void(const ReceivedSpot&)>& onSpot, int interruptFd, std::ostream& errors) {
     QEventLoop loop;
     int exitCode = 0;
-    TelnetSource source(makeQtTcpSocket());
-    source.setLoginCall(loginCall, true);
-    source.setReconnecting(request.seconds.has_value());
-    source.onData = [&](std::string_view bytes) { receiver.receiveText(bytes, false); };
-    source.onError = [&](int code) {
-        errors << "topband: " << request.host << ":" << request.port << ": " << socketErrorText(code) << "\n";
-        exitCode = 1;
+    const QtSettingsStore userSettings;
+    SpotSessionOptions options;
+    options.logInOnFirstConnection = true;
+    options.reconnecting = request.seconds.has_value();
+    SpotSession session(realSpotDevices(), userSettings, spots, options);
+    SpotSessionEvents events;
+    events.spotReceived = onSpot;
+    events.sourceFailed = [&](const SourceFailure& failure) {
+        if (failure.opening) {
+            errors << "topband: " << request.host << ":" << request.port << ": " << failure.text << "\n";
+            exitCode = 1;
+        } else {
+            errors << "topband: " << failure.text << "\n";
+        }
         loop.quit();
     };
-    source.onLost = [&](const std::string& message) {
-        errors << "topband: " << message << "\n";
-        if (!request.seconds) loop.quit();
-    };
-    source.onReconnected = [&] { errors << "topband: the cluster connection is back\n"; };
+    events.connectionLost = [&](const std::string& message) { errors << "topband: " << message << "\n"; };
+    events.connectionRestored = [&] { errors << "topband: the cluster connection is back\n"; };
+    session.setEvents(std::move(events));
     QTimer deadline;
     deadline.setSingleShot(true);
     QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
@@ -111,9 +118,13 @@ int readCluster(const SpotsRequest& request, const std::string& loginCall, SpotR
         interrupt = std::make_unique<QSocketNotifier>(interruptFd, QSocketNotifier::Read);
         QObject::connect(interrupt.get(), &QSocketNotifier::activated, &loop, &QEventLoop::quit);
     }
-    source.open(request.host, request.port);
-    loop.exec();
-    source.close();
+    SpotSettings cluster;
+    cluster.SpotSource = "Telnet";
+    cluster.telnetHost = request.host;
+    cluster.telnetPort = std::to_string(request.port);
+    session.open(cluster, {loginCall, "topband spots"});
+    if (session.listening()) loop.exec();
+    session.close();
     return exitCode;
 }
 
@@ -148,21 +159,22 @@ int runSpots(const SpotsRequest& request, Files& files, const std::string& insta
     if (!loadStation(files, installedDataFolder, station, errors)) return 1;
     RealClock clock;
     SpotState spots;
-    TrafficDisplay display;  // not printed; it holds what the repeat test looks at
-    SpotReceiver receiver(display, [&](const ReceivedSpot& spot) {
+    const auto printSpot = [&](const ReceivedSpot& spot) {
         const PostedSpot posted = postSpot(spots, station.prefixes, station.ownCall, spot.call, spot.frequencyText,
                                            spot.record, clock.localNow());
         if (posted.ownCallAlert) out << "SPOTTED\t" << posted.record << "\n";
         if (posted.band)
             out << posted.call << '\t' << posted.mhzText << '\t' << posted.country << '\t' << posted.label << "\n";
         out.flush();
-    });
+    };
     if (request.fromStdin) {
+        TrafficDisplay display;  // not printed; it holds what the repeat test looks at
+        SpotReceiver receiver(display, printSpot);
         readStandardInput(receiver, request.seconds ? std::optional<Ms>(Ms(*request.seconds * 1000)) : std::nullopt,
                           signals.fd());
         return 0;
     }
-    return readCluster(request, request.loginCall.value_or(station.ownCall), receiver, signals.fd(), errors);
+    return readCluster(request, request.loginCall.value_or(station.ownCall), spots, printSpot, signals.fd(), errors);
 }
 
 std::string spotsUsageText() {

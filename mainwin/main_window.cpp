@@ -48,6 +48,7 @@ Form1::Form1(AppState& state, Services& services, KeyingDevices keying, QWidget*
     connectList();
     createSpotArea();
     connectSpotArea();
+    createSpotSession();
     createMenus();
     Timer1 = new QTimer(this);
     Timer1->setInterval(60000);
@@ -120,6 +121,7 @@ bool Form1::Form_Load() {
     Timer2->start();
     txtCall->setFocus();
     LoadCWSettings();
+    openStoredSpotSource();
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include "platform/services.h"
 #include "spots/spot_devices.h"
 #include "spots/spot_label.h"
+#include "spots/spot_session.h"
 #include "state/app_state.h"
 #include "voice/voice_navigation.h"
 #include "window/designed_form.h"
@@ -204,8 +205,11 @@ public:
         bool sourceIsNone = true;  // "None" selected: the area is switched off
         bool list = false;         // the list rather than the band-map strip
     };
-    // The sources the spotting window opens; real ones unless a test sets others first.
-    void setSpotDevices(SpotDevices devices) { spotDevices_ = std::move(devices); }
+    // The sources the spot session opens; real ones unless a test sets others first.
+    void setSpotDevices(SpotDevices devices) { spotSession_->setDevices(std::move(devices)); }
+    // The spot source of the program, open from start-up whether the spotting window is shown
+    // or not.
+    SpotSession& spotSession() { return *spotSession_; }
     // A recognised spot line: the own-call alert, the store, the list and the maps.
     void BandMapSpots(const std::string& qDXSpotCall, const std::string& qDXSpotFreq, const std::string& qDXSpotRecord);
     void PacketResize(const SpotAreaChoice& choice);
@@ -268,7 +272,13 @@ private:
     // it. False when there is none.
     bool takeSteppedSpot();
     void forgetSteppedSpot();
-    SpotDevices spotDevices_ = realSpotDevices();
+    // The session is made with the window and outlives the spotting window, which refers to it.
+    void createSpotSession();
+    // At start-up: the source PackSpot.txt names is opened and the spot area shown as stored.
+    void openStoredSpotSource();
+    SpotStation spotStation() const;
+    void spotSourceFailed(const SourceFailure& failure);
+    std::unique_ptr<SpotSession> spotSession_;
     std::unique_ptr<PacketSpotfrm> packetSpot_;
     SpectrumMap* spectrumMap_ = nullptr;
     SpotArea spotArea_ = SpotArea::Off;

@@ -1,8 +1,9 @@
 #pragma once
-// Cuts the text of a spot source into lines (RxBuffer): a line ends at LF, a CR before it is
-// dropped, BEL and NUL are removed and other control characters become blanks. Whatever the
-// source sends, the text held stays bounded: a line that reaches the limit without a line end
-// is handed on cut there, and the rest of it, up to the next LF, is dropped.
+// Cuts the text of a spot source into lines (RxBuffer): CR, LF and CR LF each end a line (a TNC
+// may end its lines with CR alone, a cluster with CR LF), BEL and NUL are removed and other
+// control characters become blanks. Whatever the source sends, the text held stays bounded: a
+// line that reaches the limit without a line end is handed on cut there, never inside a UTF-8
+// character, and the rest of it, up to the next line end, is dropped.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -18,8 +19,7 @@ public:
 
     // The complete lines of the text received so far, without their line ends, in order.
     std::vector<std::string> take(std::string_view received);
-    // What came after the last line end (a prompt, half a line), without a CR that may still
-    // turn out to end it.
+    // What came after the last line end (a prompt, half a line).
     const std::string& pending() const { return pending_; }
     void clear();
 
@@ -28,7 +28,7 @@ private:
 
     std::size_t maxLine_;
     std::string pending_;
-    bool crHeld_ = false;      // a CR arrived last: a line end if LF follows, else a blank
+    bool crHeld_ = false;      // a CR ended the last line: an LF straight after it belongs to it
     bool discarding_ = false;  // a line was cut at the limit; its rest is dropped
 };
 

@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QTextCursor>
+#include <algorithm>
 
 #include "core/number_text.h"
 #include "spots/spotting_texts.h"
@@ -27,6 +28,8 @@ constexpr double kOptionHeight = 260;
 constexpr double kLeftWidth = 3300;
 constexpr double kRightLeft = 3540;
 constexpr double kRightWidth = 5940;
+// The window takes at most this share of the work area's width and height.
+constexpr double kShareOfWorkArea = 0.6;
 
 // The typed text goes to a cluster, a TNC or a packet station: plain printable ASCII.
 constexpr int kSendMaxLength = 250;
@@ -45,34 +48,27 @@ char16_t hexDigit(char16_t c) {
 
 }  // namespace
 
-PacketSpotfrm::PacketSpotfrm(AppState& state, Services& services, SpotDevices devices, SpottingLink link,
-                             QWidget* parent)
-    : QDialog(parent),
+PacketSpotfrm::PacketSpotfrm(AppState& state, Services& services, SpotSession& session, SpottingLink link)
+    : QDialog(nullptr),
       state_(state),
       services_(services),
-      devices_(std::move(devices)),
+      session_(session),
       link_(std::move(link)),
       form_(*this, kDesignWidth, kDesignHeight),
-      keys_(new KeyPressFilter(this)),
-      receiver_(traffic_, [this](const ReceivedSpot& spot) { PostSpot(spot); }) {
-    setWindowTitle(QStringLiteral(" DX Spotting Setup"));
+      keys_(new KeyPressFilter(this)) {
+    // A dialog, even without a parent, is kept above the program's other windows on X11.
+    setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Window);
+    setCaption(session_.connectedCall());
     for (std::size_t i = 0; i < optComm.size(); ++i) {
         optComm[i] = new QRadioButton(QString::number(i + 1), &fraPort);
         optComm[i]->setAccessibleName(QStringLiteral("Comm port %1").arg(i + 1));
     }
-    Timer1.setInterval(333);
     trafficRefresh_.setSingleShot(true);
     trafficRefresh_.setInterval(100);
     layOut();
     setUpFields();
     connectControls();
     Form_Load();
-}
-
-PacketSpotfrm::~PacketSpotfrm() {
-    if (engine_ == nullptr) return;
-    if (!ConnectedCall.empty()) engine_->AGWPutData(ConnectedCall, {}, 'd');
-    engine_->AGWClose();
 }
 
 void PacketSpotfrm::layOut() {
@@ -169,7 +165,8 @@ void PacketSpotfrm::connectControls() {
     connect(&Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
     connect(&cmdDone, &QPushButton::clicked, this, [this] { cmdDone_Click(); });
     connect(&List1, &QListWidget::currentRowChanged, this, [this] { List1_Click(); });
-    connect(&Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+    connect(&chkDX, &QCheckBox::toggled, this, [this](bool on) { session_.setListDxOnly(on); });
+    connect(&txtHex, &QLineEdit::textChanged, this, [this] { session_.setCommandModeHex(textOf(txtHex)); });
     connect(&trafficRefresh_, &QTimer::timeout, this, [this] { refreshTraffic(); });
     connect(&txtSent, &QLineEdit::textChanged, this, [this] { txtSent_Change(); });
     keys_->attach(txtSent, [this](int& keyAscii) { txtSent_KeyPress(keyAscii); });
@@ -192,16 +189,31 @@ void PacketSpotfrm::connectControls() {
 }
 
 void PacketSpotfrm::Form_Load() {
-    ResizeForm(form_, services_.screen, services_.ui);
-    // At the top of the screen, centred across it.
-    move(x(), static_cast<int>(services_.screen.workArea().top / kLayoutUnitsPerPixel));
+    fitToScreen();
     DisableAllOptions();
     LoadingSettings = true;
     LoadSpotSettings();
     LoadingSettings = false;
-    receiver_.reset();
+    showListening(session_.listening());
+    // The session's traffic, not the help that choosing the stored source put there.
+    refreshTraffic();
 }
 
+void PacketSpotfrm::fitToScreen() {
+    const LayoutRect area = services_.screen.workArea();
+    const double factor =
+        std::min(kShareOfWorkArea * area.width / kDesignWidth, kShareOfWorkArea * area.height / kDesignHeight);
+    ResizeFormTo(form_, services_.screen, services_.ui, static_cast<float>(kDesignWidth * factor),
+                 static_cast<float>(kDesignHeight * factor), 0, 0, 1, 1, {});
+    // At the top of the work area, centred across it.
+    const int areaLeft = static_cast<int>(area.left / kLayoutUnitsPerPixel);
+    const int areaWidth = static_cast<int>(area.width / kLayoutUnitsPerPixel);
+    move(areaLeft + std::max(0, (areaWidth - frameGeometry().width()) / 2),
+         static_cast<int>(area.top / kLayoutUnitsPerPixel));
+}
+
+// The stored settings are shown; the source they name was opened at start-up by the main
+// window and stays as the session has it.
 void PacketSpotfrm::LoadSpotSettings() {
     std::string error;
     const auto settings = loadSpotSettings(services_.files, state_.folders.WorkingFolder, error);
@@ -209,7 +221,6 @@ void PacketSpotfrm::LoadSpotSettings() {
     showSettings(*settings);
     LoadingSettings = false;
     enableSourceOptions();
-    if (SpotSource != "None") Command1_Click();
 }
 
 std::vector<PacketSpotfrm::OptionGroup> PacketSpotfrm::textOptionGroups() {
@@ -252,6 +263,12 @@ void PacketSpotfrm::showSettings(const SpotSettings& s) {
 }
 
 void PacketSpotfrm::SaveSpotSettings() {
+    if (auto written = writeSpotSettings(services_.files, state_.folders.WorkingFolder, shownSettings()); !written)
+        services_.ui.messageBox("Error Saving Spotting Settings", written.error, MessageButtons::Ok,
+                                MessageIcon::Warning);
+}
+
+SpotSettings PacketSpotfrm::shownSettings() const {
     SpotSettings s;
     s.BaudText = BaudText;
     s.ParityText = ParityText;
@@ -267,9 +284,7 @@ void PacketSpotfrm::SaveSpotSettings() {
     s.hexText = textOf(txtHex);
     s.telnetPort = textOf(txtTelnetPort);
     s.telnetHost = textOf(txtTelnetHost);
-    if (auto written = writeSpotSettings(services_.files, state_.folders.WorkingFolder, s); !written)
-        services_.ui.messageBox("Error Saving Spotting Settings", written.error, MessageButtons::Ok,
-                                MessageIcon::Warning);
+    return s;
 }
 
 void PacketSpotfrm::ReadSerialOptions() {
@@ -282,16 +297,6 @@ void PacketSpotfrm::ReadSerialOptions() {
             if (option->isChecked()) *group.value = stands;
     for (std::size_t i = 0; i < handshakeOptions.size(); ++i)
         if (handshakeOptions[i]->isChecked()) HandshakeMode = static_cast<std::uint8_t>(i + 1);
-    if (SpotSource == "TNC") OpenTncPort();
-}
-
-std::string PacketSpotfrm::CommSettings() const {
-    SpotSettings serial;
-    serial.BaudText = BaudText;
-    serial.ParityText = ParityText;
-    serial.DataBitsText = DataBitsText;
-    serial.StopBitsText = StopBitsText;
-    return commSettingsText(serial);
 }
 
 void PacketSpotfrm::List1_Click() {
@@ -304,7 +309,8 @@ void PacketSpotfrm::List1_Click() {
         SpotSource = selected;
         if (SpotSource == "TNC") resetTncOptions();
     }
-    ShowSpottingHelp();
+    // Loading the stored choice leaves what the session has to show (a source opened or failed).
+    if (!LoadingSettings || session_.traffic().text().empty()) ShowSpottingHelp();
     if (selected == "Telnet") EnableTelnetOptions();
     if (selected == "AGW Packet Engine") EnablePacketEngineOptions();
     setSendPrompt();
@@ -408,16 +414,8 @@ bool PacketSpotfrm::Form_KeyDown(int keyCode, int shift) {
     if (keyCode != kEscape && !(keyCode == 'C' && shift == 2)) return false;
     chkDX.setChecked(false);
     if (!listening()) Command1_Click();
-    bool swallowed = false;
-    if (comComm1_ != nullptr && comComm1_->isOpen() && SpotSource == "TNC") {
-        // "03" is the character of code 3; an unreadable text sends nothing.
-        bool readable = false;
-        const int code = txtHex.text().toInt(&readable, 16);
-        if (readable && code >= 0 && code <= 0xFF) writeToTnc(std::string(1, static_cast<char>(code)));
-        swallowed = true;
-        txtSent.setFocus();
-    }
-    if (txtSent.text().isEmpty()) txtSent.setFocus();
+    const bool swallowed = SpotSource == "TNC" && session_.sendCommandModeCharacter();
+    if (swallowed || txtSent.text().isEmpty()) txtSent.setFocus();
     return swallowed;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // The DX spotting window: which source the spots come from (a TNC on a serial port, a DX
-// cluster over Telnet, the AGW packet engine), its settings in PackSpot.txt, the traffic it
-// sends, and the text typed to it. Made on first use and then shown and hidden; the source
-// stays open while the window is hidden.
+// cluster over Telnet, the AGW packet engine), its settings in PackSpot.txt, the traffic the
+// source sends, and the text typed to it. The source itself is the main window's spot session:
+// this window edits its settings and shows its traffic, and hiding or closing the window never
+// ends it. A top-level window of its own, so that it never stays above the main window; the
+// main window deletes it.
 #include <QCheckBox>
 #include <QDialog>
 #include <QGroupBox>
@@ -22,11 +24,8 @@
 #include <vector>
 
 #include "platform/services.h"
-#include "spots/spot_devices.h"
-#include "spots/spot_receiver.h"
+#include "spots/spot_session.h"
 #include "spots/spot_settings_file.h"
-#include "spots/telnet_source.h"
-#include "spots/traffic_display.h"
 #include "state/app_state.h"
 #include "window/designed_form.h"
 #include "window/event_hook.h"
@@ -40,20 +39,15 @@ struct SpottingLink {
     std::function<void()> savepref;
     // The spot area at the foot of the main window: off for "None", else the list or the map.
     std::function<void(bool sourceIsNone, bool list)> packetResize;
-    std::function<void(const std::string& call, const std::string& frequencyText, const std::string& record)>
-        bandMapSpots;
-    std::function<void()> displayBandMapLabels;
-    std::function<void(const std::string& text, bool alarm)> showMessage;
-    std::function<std::string()> mainCaption;
+    // Who the session speaks for when this window opens a source.
+    std::function<SpotStation()> station;
 };
 
 class PacketSpotfrm final : public QDialog {
     Q_OBJECT
 
 public:
-    PacketSpotfrm(AppState& state, Services& services, SpotDevices devices, SpottingLink link, QWidget* parent);
-    // Disconnects a connected packet station and ends the engine link.
-    ~PacketSpotfrm() override;
+    PacketSpotfrm(AppState& state, Services& services, SpotSession& session, SpottingLink link);
 
     void Command1_Click();  // Open Port
     void Command2_Click();  // Close Port
@@ -65,15 +59,18 @@ public:
     bool Form_KeyDown(int keyCode, int shift);
     void txtSent_KeyPress(int& keyAscii);
     void txtSent_Change();
-    void Timer1_Timer();
-    void Winsock1_Error(int code);
     void TrimTrafficDisplay();
+
+    // What the session says, as the main window passes it on.
+    void trafficChanged();
+    void showListening(bool listening);
+    void setCaption(const std::string& connectedTo);
 
     // A source is open ("Listening" shows).
     bool listening() const { return !Label4.isHidden(); }
-    const std::string& connectedCall() const { return ConnectedCall; }
-    // The traffic display's text as the window holds it (Latin-1 bytes as received).
-    std::string trafficText() const { return traffic_.text(); }
+    const std::string& connectedCall() const { return session_.connectedCall(); }
+    // The session's traffic text (Latin-1 bytes as received).
+    std::string trafficText() const { return session_.traffic().text(); }
 
     QLabel Label1{QStringLiteral("Select Option:"), this};
     QListWidget List1{this};
@@ -128,7 +125,6 @@ public:
     QLabel Label6{QStringLiteral("Send text  (Ctrl  C or Esc for TNC Command mode):"), this};
     QLineEdit txtSent{this};
     QPlainTextEdit txtUnProcessed{this};
-    QTimer Timer1{this};
 
 protected:
     bool event(QEvent* event) override;
@@ -138,6 +134,8 @@ protected:
 private:
     // --- Controls and settings (packet_spot_window.cpp) ---
     void layOut();
+    // The design size, scaled to at most 60% of the work area, at the top of the screen.
+    void fitToScreen();
     void setUpFields();
     void connectControls();
     void Form_Load();
@@ -159,47 +157,26 @@ private:
     };
     // Baud, parity, data bits, stop bits and power; the port and handshaking go by number.
     std::vector<OptionGroup> textOptionGroups();
-    // "9600,N,8,1" from the window-level values.
-    std::string CommSettings() const;
+    // The settings as the window shows them.
+    SpotSettings shownSettings() const;
     void showSettings(const SpotSettings& settings);
     void setSendPrompt();
     void resetTncOptions();
 
-    // --- Sources (packet_spot_sources.cpp) ---
-    void OpenTncPort();
-    void OpenTelnet();
-    void OpenPacketEngine();
-    void SendTelnetText();
-    void SendPacketEngineText();
-    void sendPacketEngineText(const std::string& text);
-    void PollTncPort();
-    // Writes to the open TNC: a failed write is shown, a port that went away is reported and closed.
-    void writeToTnc(const std::string& bytes);
-    void PollPacketEngine();
-    void PostSpot(const ReceivedSpot& spot);
-    void packetEngineFailed();
-    void sourceFailed(const std::string& why);
-    void closeSources();
-    void appendTraffic(const std::string& text);
+    // --- The send box and the traffic (packet_spot_traffic.cpp) ---
     void replaceTraffic(const std::string& text);
     // Shows the traffic text in the display, at most a few times a second however fast it arrives.
     void scheduleTrafficRefresh();
     void refreshTraffic();
-    void setCaption(const std::string& connectedTo);
 
     AppState& state_;
     Services& services_;
-    SpotDevices devices_;
+    SpotSession& session_;
     SpottingLink link_;
     DesignedForm form_;
     KeyPressFilter* keys_;
     std::unique_ptr<EventHook> windowKeys_;
 
-    TrafficDisplay traffic_;
-    SpotReceiver receiver_;
-    std::unique_ptr<SerialPort> comComm1_;
-    std::unique_ptr<TelnetSource> Winsock1_;
-    std::unique_ptr<PacketEngine> engine_;
     QTimer trafficRefresh_{this};
     // Show the beginning of the display (help texts) instead of its end.
     bool showTrafficStart_ = false;
@@ -212,7 +189,6 @@ private:
     std::uint8_t CommPortNumber = 1;
     std::string PowerLine = "N";
     std::uint8_t HandshakeMode = 3;
-    std::string ConnectedCall;
     bool LoadingSettings = false;
 };
 

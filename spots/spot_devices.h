@@ -1,5 +1,5 @@
 #pragma once
-// What the spotting window reaches its sources through. The program passes the real ones;
+// What the spot session reaches its sources through. The program passes the real ones;
 // tests pass a pty, a loopback socket or a fake engine.
 #include <functional>
 #include <memory>

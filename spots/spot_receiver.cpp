@@ -45,6 +45,12 @@ std::optional<std::size_t> spotLineStart(std::string_view body) {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
+// A node's or a TNC's prompt: "N0CALL de GB7DXC 2201Z >", "cmd:".
+bool isPrompt(std::string_view line) {
+    line = trimBlanks(line);
+    return line.ends_with('>') || endsWithIgnoringCase(line, "cmd:");
+}
+
 }  // namespace
 
 SpotReceiver::SpotReceiver(TrafficDisplay& display, std::function<void(const ReceivedSpot&)> onSpot)
@@ -56,17 +62,27 @@ void SpotReceiver::receiveText(std::string_view text, bool listDxOnly) {
     display_.setPending(listDxOnly ? std::string_view{} : std::string_view(text_.pending()));
 }
 
+void SpotReceiver::finish(bool listDxOnly) {
+    for (const std::string& line : text_.take("\n")) handleLine(line, listDxOnly);
+    display_.setPending({});
+}
+
+void SpotReceiver::answerIdle() {
+    if (answer_ == Answer::None) return;
+    answer_ = text_.pending().empty() && connectedData_.pending().empty() ? Answer::None : Answer::LastLine;
+}
+
 void SpotReceiver::handleLine(const std::string& line, bool listDxOnly) {
     // An empty line would always be found in the display; it shows nothing either way.
     if (line.empty()) return;
     const std::string shown = line + std::string(kLineEnd);
-    if (display_.showsRecently(shown)) return;
-    if (isSpotLine(line)) {
-        display_.append(shown);
-        handOn(line);
-    } else if (!listDxOnly) {
-        display_.append(shown);
-    }
+    const bool repeat = display_.showsRecently(shown);
+    const bool answer = answer_ != Answer::None;
+    if (answer_ == Answer::LastLine || isPrompt(line)) answer_ = Answer::None;
+    if (repeat && !answer) return;
+    const bool spot = isSpotLine(line);
+    if (spot || !listDxOnly) display_.append(shown);
+    if (spot && !repeat) handOn(line);
 }
 
 void SpotReceiver::handOn(std::string_view line) {
@@ -89,9 +105,7 @@ LinkChange SpotReceiver::handleFrame(const AgwFrame& frame, std::string& connect
     // Data of the connected station arrives in pieces that need not end at a line end, and
     // packet radio ends its lines with CR alone.
     if (frame.kind == 'D' && fromConnected) {
-        std::string lines = frame.data;
-        std::replace(lines.begin(), lines.end(), '\r', '\n');
-        for (const std::string& line : connectedData_.take(lines)) handleLine(line, listDxOnly);
+        for (const std::string& line : connectedData_.take(frame.data)) handleLine(line, listDxOnly);
         return LinkChange::None;
     }
 
@@ -132,6 +146,7 @@ void SpotReceiver::cutOff() {
 }
 
 void SpotReceiver::reset() {
+    answer_ = Answer::None;
     text_.clear();
     connectedData_.clear();
     display_.setPending({});

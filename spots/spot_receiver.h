@@ -37,10 +37,26 @@ public:
     // One frame from the packet engine. Monitored frames (while nobody is connected) lose their
     // header line and are shown whole; one holding a spot line at its first or second character
     // is handed on unless shown in the last 800 characters. Connected data ("D" from the
-    // connected station) is cut into lines as receiveText does, CR alone ending a line as
-    // well. A "c" while nobody is connected sets `connectedCall`; a "d" from the connected
-    // station empties it. The caller beeps and sets the window caption by the result.
+    // connected station) is cut into lines as receiveText does. A "c" while nobody is connected
+    // sets `connectedCall`; a "d" from the connected station empties it. The caller beeps and
+    // sets the window caption by the result.
     LinkChange receiveFrame(const AgwFrame& frame, std::string& connectedCall, bool listDxOnly);
+
+    // The text source ended (the end of standard input): a line still arriving is complete.
+    void finish(bool listDxOnly);
+
+    // Answers are never hidden. The repeat test is meant for a TNC that monitors the same spot
+    // from several digipeaters, but it would also hide the answer to a command the operator
+    // typed (SH/DX lists what was just shown) and the node's prompt after it. So after
+    // operatorSent() every complete line is shown, repeat or not, until the prompt that ends
+    // the answer: a line whose last non-blank character is '>' ("N0CALL de GB7DXC 2201Z >") or
+    // that ends in "cmd:" (a TNC's command mode). A prompt still waiting for its line end keeps
+    // the answer going until it completes. When the source falls quiet instead (answerIdle()),
+    // the answer ends there, but for a line already shown as arriving, which is shown when it
+    // completes. Spot lines of an answer are still handed on once only.
+    void operatorSent() { answer_ = Answer::Lines; }
+    void answerIdle();
+    bool answering() const { return answer_ != Answer::None; }
 
     // Forgets half-received lines (a source closed or reopened).
     void reset();
@@ -52,11 +68,13 @@ private:
     void handleLine(const std::string& line, bool listDxOnly);
     LinkChange handleFrame(const AgwFrame& frame, std::string& connectedCall, bool listDxOnly);
     void handOn(std::string_view line);
+    enum class Answer { None, Lines, LastLine };
 
     TrafficDisplay& display_;
     std::function<void(const ReceivedSpot&)> onSpot_;
     LineSplitter text_;
     LineSplitter connectedData_;
+    Answer answer_ = Answer::None;
 };
 
 }  // namespace topband

@@ -79,11 +79,12 @@ void TelnetSource::connected() {
     failures_ = 0;
     lineEndSent_ = false;
     reconnected_ = again;
+    restoredSaid_ = false;
     loginSent_ = false;
     lastLine_.clear();
     arrivingLines_.clear();
     idleTimer_.start(timings_.idleLineEnd);
-    if (again && onReconnected) onReconnected();
+    if (!again && onConnected) onConnected();
 }
 
 void TelnetSource::arrived(std::string_view bytes) {
@@ -95,6 +96,11 @@ void TelnetSource::arrived(std::string_view bytes) {
         !loginSent_ && (reconnected_ || loginOnFirst_) && !loginCall_.empty() &&
         endsWithPrompt(promptEnd(arrivingLines_.pending()).empty() ? lastLine_ : arrivingLines_.pending());
     const std::weak_ptr<bool> alive = alive_;  // the receiver may close or drop this source
+    if (reconnected_ && !restoredSaid_) {
+        restoredSaid_ = true;
+        if (onReconnected) onReconnected();
+        if (alive.expired() || state_ != State::Connected) return;
+    }
     if (onData) onData(bytes);
     if (alive.expired() || state_ != State::Connected || !prompted) return;
     loginSent_ = socket_->send(loginCall_ + "\r\n");

@@ -52,11 +52,15 @@ public:
     void setReconnecting(bool on) { reconnecting_ = on; }
 
     std::function<void(std::string_view)> onData;
+    // The first connection is up.
+    std::function<void()> onConnected;
     // The first connection failed with this socket error number; the source is closed.
     std::function<void(int code)> onError;
     // A connection was lost or a reconnection failed; a short text for the message line, naming
     // the wait before the next attempt.
     std::function<void(const std::string& message)> onLost;
+    // The cluster spoke after a reconnection (a bare TCP connection may still be refused by the
+    // node, or lead nowhere): called before the data is handed on, once per reconnection.
     std::function<void()> onReconnected;
 
 private:
@@ -86,6 +90,7 @@ private:
     std::string loginCall_;
     bool loginOnFirst_ = false;
     bool reconnected_ = false;    // this connection is a reconnection
+    bool restoredSaid_ = false;   // onReconnected was called for it
     bool loginSent_ = false;      // on this connection
     std::string lastLine_;        // the last complete line that arrived
     LineSplitter arrivingLines_;  // its pending text is the line arriving (a prompt has no line end)

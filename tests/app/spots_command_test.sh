@@ -40,6 +40,12 @@ LINES
 "$topband" --workdir . spots --stdin <traffic.txt >stdin.txt || fail "spots --stdin failed"
 diff expected.txt stdin.txt || fail "spots --stdin printed other lines"
 
+# A TNC ends its lines with CR alone, and the input may end without a line end: both spots count.
+printf '%s\r%s' "DX de K1TTT:      1825.0  N1NEW        CW                             2201Z" \
+    "DX de W3LPL:      1831.5  VE3XYZ       CW                             2202Z" |
+    "$topband" --workdir . spots --stdin >last.txt || fail "spots --stdin failed on CR line ends"
+[ "$(cut -f1 last.txt | tr '\n' ' ')" = "N1NEW VE3XYZ " ] || fail "spots --stdin printed: $(cat last.txt)"
+
 # A loopback cluster: a log-in prompt without a line end, then the traffic in small pieces, then
 # it closes, which ends the command.
 python3 - traffic.txt login.txt >port.txt <<'SERVER' &

@@ -84,10 +84,13 @@ TEST_P(LostMidLineTest, IsSaidAndTheNextConnectionStartsOnAFreshLine) {
     EXPECT_EQ(form.txtCall->text(), QStringLiteral("K1ABC"));
     EXPECT_TRUE(commitContact(form, state));
 
-    ASSERT_TRUE(
-        waitUntil([&] { return form.lblDialog->text() == QStringLiteral("DX cluster connection restored."); }, 10s));
+    // Connected again, the node has yet to speak: the spots have not come back yet.
+    ASSERT_TRUE(waitUntil([&] { return cluster.connections() == 2 && cluster.hasClient(); }, 10s));
+    runEventsFor(100ms);
+    EXPECT_NE(form.lblDialog->text(), QStringLiteral("DX cluster connection restored."));
     cluster.send(spotLine("VE3XYZ"));
     ASSERT_TRUE(waitUntil([&] { return rowOf("VE3XYZ") >= 0; }));
+    EXPECT_EQ(form.lblDialog->text(), QStringLiteral("DX cluster connection restored."));
     EXPECT_EQ(form.txtDX->topLevelItemCount(), 1) << stdText(form.txtDX->topLevelItem(0)->text(0));
     EXPECT_EQ(form.txtDX->topLevelItem(0)->text(1), QStringLiteral("1.801"));
 

@@ -2,11 +2,6 @@
 // controls, a TNC on a pty, the packet engine (faked) and the keys of the send box.
 #include <QTest>
 #include <QTreeWidget>
-#include <fcntl.h>
-#include <poll.h>
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <functional>
 
 #include "spots/packet_spot_window.h"
@@ -14,6 +9,7 @@
 #include "tests/mainwin/main_window_fixture.h"
 #include "tests/mainwin/operator_entry.h"
 #include "tests/spots/cluster_server.h"
+#include "tests/spots/fake_tnc.h"
 
 namespace topband::testing {
 namespace {
@@ -26,43 +22,6 @@ const std::string kTncSettings =
 const std::string kEngineSettings =
     "\"9600\"\r\n\"N\"\r\n\"8\"\r\n\"1\"\r\n1\r\n\"N\"\r\n\"AGW Packet Engine\"\r\n0\r\n3\r\n0\r\n#FALSE#\r\n\"03\"\r\n"
     "\"\"\r\n\"\"\r\n";
-
-// The other end of a pty standing in for the TNC.
-class FakeTnc {
-public:
-    FakeTnc() {
-        master_ = posix_openpt(O_RDWR | O_NOCTTY);
-        grantpt(master_);
-        unlockpt(master_);
-        device_ = ptsname(master_);
-    }
-    ~FakeTnc() { vanish(); }
-    const std::string& device() const { return device_; }
-    // The TNC goes away with the port open, as when its USB adapter is pulled.
-    void vanish() {
-        if (master_ >= 0) close(master_);
-        master_ = -1;
-    }
-    void send(const std::string& bytes) const {
-        EXPECT_EQ(write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size()));
-    }
-    // What the program wrote, waiting up to a second for the first byte.
-    std::string received() const {
-        std::string bytes;
-        pollfd ready{master_, POLLIN, 0};
-        char buffer[512];
-        while (poll(&ready, 1, bytes.empty() ? 1000 : 50) > 0) {
-            const ssize_t n = read(master_, buffer, sizeof buffer);
-            if (n <= 0) break;
-            bytes.append(buffer, static_cast<std::size_t>(n));
-        }
-        return bytes;
-    }
-
-private:
-    int master_ = -1;
-    std::string device_;
-};
 
 class SpottingWindowTest : public MainWindowTest {
 protected:
@@ -79,8 +38,8 @@ protected:
         return *form.spottingWindow();
     }
     // Runs the poll timer's work now, as its tick would.
-    void poll(PacketSpotfrm& window) {
-        window.Timer1_Timer();
+    void poll(PacketSpotfrm&) {
+        form.spotSession().poll();
         QApplication::processEvents();
     }
     // The engine reports a station connected, with the frame its link-up brings.
@@ -109,6 +68,23 @@ TEST_F(SpottingWindowTest, WithoutASettingsFileNothingIsSelectedAndEveryChoiceIs
     EXPECT_TRUE(window.cmdDone.isEnabled());
     EXPECT_FALSE(window.listening());
     EXPECT_TRUE(window.txtUnProcessed.toPlainText().isEmpty());
+}
+
+// On a 1366 x 768 screen the window takes at most 60% of the work area, and it is a window of its
+// own that never stays above the main window; Esc, the TNC's command key, never closes it.
+TEST_F(SpottingWindowTest, OpensAtANormalSizeAsAWindowOfItsOwn) {
+    fx.screen.setPixels(1366, 768, 30);
+    PacketSpotfrm& window = openSpotting(kEngineSettings);
+    EXPECT_LE(window.width(), 1366 * 6 / 10);
+    EXPECT_LE(window.height(), (768 - 30) * 6 / 10 + 1);  // rounded to whole pixels
+    EXPECT_GE(window.width(), 500) << "too small to read";
+    EXPECT_NEAR(window.x() + window.width() / 2, 1366 / 2, 20) << "centred";
+    EXPECT_EQ(window.parentWidget(), nullptr);
+    EXPECT_EQ(window.windowType(), Qt::Window);
+    EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QTest::keyClick(&window, Qt::Key_Escape);
+    QTest::keyClick(&window.txtSent, Qt::Key_Escape);
+    EXPECT_TRUE(window.isVisible());
 }
 
 TEST_F(SpottingWindowTest, ChoosingTncResetsTheSerialOptionsWhateverWasStored) {
@@ -230,7 +206,7 @@ TEST_P(VanishedTncTest, IsReportedOnBothWindowsAndTheEntryGoesOn) {
     EXPECT_TRUE(form.lblDialog->styleSheet().contains(QStringLiteral("#FF0000")));
     EXPECT_NE(window.trafficText().find(half + "\r\n** " + report), std::string::npos) << window.trafficText();
     EXPECT_TRUE(window.trafficText().ends_with("** Port Closed **"));
-    EXPECT_FALSE(window.Timer1.isActive());
+    EXPECT_FALSE(form.spotSession().polling());
     EXPECT_GE(fx.ui.beeps, 1);
     EXPECT_EQ(fx.ui.messages.size(), dialogs) << "a dialog stops the operator";
 
@@ -319,7 +295,7 @@ TEST_F(SpottingWindowTest, AnUnreachableEngineIsReportedWithWhereToGetOne) {
     ASSERT_FALSE(fx.ui.messages.empty());
     EXPECT_EQ(fx.ui.messages.back().title, "Unable to connect to the AGW Packet Engine.");
     EXPECT_NE(fx.ui.messages.back().text.find("https://"), std::string::npos);
-    EXPECT_FALSE(window.Timer1.isActive());
+    EXPECT_FALSE(form.spotSession().polling());
 }
 
 TEST_F(SpottingWindowTest, ClosePortDisconnectsTheConnectedStationAndEndsTheEngineLink) {

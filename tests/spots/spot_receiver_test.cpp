@@ -98,12 +98,93 @@ TEST(ReceivingText, TurnsOtherControlCharactersIntoBlanks) {
     Receiving r;
     const char bytes[] =
         "a\x01"
-        "b\tc\rd\x7F"
-        "e\0f\r\ng\r";
+        "b\tc\x1B"
+        "d\x7F"
+        "e\0f\r\ng";
     r.receiver.receiveText(std::string_view(bytes, sizeof bytes - 1), false);
     EXPECT_EQ(r.display.text(), "a b\tc d ef\r\ng");
     r.receiver.receiveText("h\n", false);
-    EXPECT_EQ(r.display.text(), "a b\tc d ef\r\ng h\r\n");
+    EXPECT_EQ(r.display.text(), "a b\tc d ef\r\ngh\r\n");
+}
+
+// CR, LF and CR LF each end one line, whatever the pieces the text arrives in: a TNC that ends
+// its lines with CR alone gives every spot.
+TEST(ReceivingText, EveryKindOfLineEndEndsALine) {
+    const std::string spots[] = {kTopBandSpot, "DX de K1TTT:      1825.0  N1NEW        CW  2201Z",
+                                 "DX de W3LPL:      1831.5  VE3XYZ       CW  2202Z"};
+    for (const char* lineEnd : {"\r", "\n", "\r\n"}) {
+        for (const std::size_t piece : {std::size_t{1}, std::size_t{1000}}) {
+            Receiving r;
+            std::string text;
+            for (const std::string& spot : spots) text += spot + lineEnd;
+            for (std::size_t at = 0; at < text.size(); at += piece)
+                r.receiver.receiveText(text.substr(at, piece), false);
+            EXPECT_EQ(r.spots.size(), 3u) << ::testing::PrintToString(lineEnd) << " in pieces of " << piece;
+            EXPECT_EQ(r.display.text(), spots[0] + "\r\n" + spots[1] + "\r\n" + spots[2] + "\r\n");
+        }
+    }
+}
+
+TEST(ReceivingText, TheEndOfTheInputCompletesTheLastLine) {
+    Receiving r;
+    r.receiver.receiveText(kTopBandSpot, false);
+    EXPECT_TRUE(r.spots.empty());
+    r.receiver.finish(false);
+    ASSERT_EQ(r.spots.size(), 1u);
+    EXPECT_EQ(r.spots[0].call, "ON7PQ");
+    EXPECT_EQ(r.display.text(), kTopBandSpot + "\r\n");
+}
+
+// An over-long line is cut before a UTF-8 character whose bytes do not all fit, and the traffic
+// display, trimmed from its front, never begins inside one.
+TEST(ReceivingText, UnicodeIsNeverCutInsideACharacter) {
+    const std::string euro = "\xE2\x82\xAC";
+    for (std::size_t before = 0; before < 3; ++before) {
+        LineSplitter splitter(10);
+        const std::vector<std::string> lines = splitter.take(std::string(7 + before, 'a') + euro + "b\r\n");
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0], before == 0 ? std::string(7, 'a') + euro : std::string(7 + before, 'a')) << before;
+    }
+    for (std::size_t shift = 0; shift < 3; ++shift) {
+        TrafficDisplay display;
+        std::string text(shift, 'x');
+        while (text.size() <= kTrafficMaxLength) text += euro;
+        display.append(text);
+        const std::string kept = display.text();
+        EXPECT_EQ(static_cast<unsigned char>(kept.front()), 0xE2) << shift;
+        EXPECT_LE(kept.size(), kTrafficKeptLength);
+    }
+}
+
+// A command's answer lists spots already shown; it is shown whole, with the prompt after it, but
+// its spots are not handed on again. After the prompt a repeat is hidden again.
+TEST(ReceivingText, TheAnswerToATypedLineAndItsPromptAreNeverHidden) {
+    Receiving r;
+    const std::string prompt = "W1XYZ de GB7DXC 22-Dec-2023 2201Z dxspider >";
+    r.receiver.receiveText(kTopBandSpot + "\r\n" + prompt + "\r\n", false);
+    r.receiver.operatorSent();
+    r.receiver.receiveText(kTopBandSpot + "\r\n" + prompt, false);
+    EXPECT_TRUE(r.receiver.answering()) << "the prompt is still arriving";
+    r.receiver.receiveText("\r\n" + kTopBandSpot + "\r\n", false);
+    EXPECT_FALSE(r.receiver.answering());
+    const std::string once = kTopBandSpot + "\r\n" + prompt + "\r\n";
+    EXPECT_EQ(r.display.text(), once + once);
+    EXPECT_EQ(r.spots.size(), 1u);
+}
+
+// A node without a prompt: the answer ends when the source falls quiet, except for the line
+// that was already showing as it arrived.
+TEST(ReceivingText, AQuietSourceEndsTheAnswerAfterTheLineShowing) {
+    Receiving r;
+    const std::string line = "To ALL de EA8CEN-9: hi";
+    r.receiver.receiveText(line + "\r\n", false);
+    r.receiver.operatorSent();
+    r.receiver.receiveText(line, false);
+    r.receiver.answerIdle();
+    EXPECT_TRUE(r.receiver.answering());
+    r.receiver.receiveText("\r\n" + line + "\r\n", false);
+    EXPECT_FALSE(r.receiver.answering());
+    EXPECT_EQ(r.display.text(), line + "\r\n" + line + "\r\n");
 }
 
 TEST(ReceivingText, ShowsAndStoresARepeatWithinTheLast800CharactersOnce) {

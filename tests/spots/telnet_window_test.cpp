@@ -54,6 +54,31 @@ TEST_F(TelnetWindowTest, RecordedTrafficInSmallPiecesGivesEverySpotWithItsFreque
     EXPECT_EQ(shown.find('\a'), std::string::npos);
 }
 
+// The stored cluster is read from start-up on, with no spotting window made; the window, once
+// shown, closed or hidden, leaves the spots coming.
+TEST_F(TelnetWindowTest, AStoredClusterIsReadFromStartUpWhateverTheWindowDoes) {
+    work.write("PackSpot.txt", telnetSettings(cluster.port()));
+    openOn("");
+    EXPECT_EQ(form.spottingWindow(), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return cluster.hasClient(); }));
+    cluster.send("DX de K1TTT:      1825.0  N1NEW        CW                             2201Z\r\n");
+    ASSERT_TRUE(waitUntil([&] { return rowOf("N1NEW") >= 0; }));
+    EXPECT_TRUE(form.txtDX->isVisible()) << "the stored spot area";
+
+    form.mnuDXSpotting_Click();
+    PacketSpotfrm& window = *form.spottingWindow();
+    EXPECT_TRUE(window.listening());
+    EXPECT_NE(window.trafficText().find("N1NEW"), std::string::npos);
+    window.close();
+    cluster.send("DX de W3LPL:      1831.5  VE3XYZ       CW                             2202Z\r\n");
+    ASSERT_TRUE(waitUntil([&] { return rowOf("VE3XYZ") >= 0; }));
+    form.mnuDXSpotting_Click();
+    window.hide();
+    cluster.send("DX de W3LPL:      1832.5  K1ABC        CW                             2203Z\r\n");
+    ASSERT_TRUE(waitUntil([&] { return rowOf("K1ABC") >= 0; }));
+    EXPECT_EQ(cluster.connections(), 1);
+}
+
 TEST_F(TelnetWindowTest, ARefusedConnectionShowsItsErrorAndClosesThePort) {
     PacketSpotfrm& window = openOnCluster(unusedPort());
     ASSERT_TRUE(waitUntil([&] { return !window.listening(); }));
