@@ -19,6 +19,7 @@ PostedSpot postSpot(SpotState& spots, const PrefixTable& prefixes, std::string_v
     const auto megahertz = spotMegahertz(frequencyText);
     if (!megahertz) return posted;
     posted.band = spots.store.add(call, static_cast<float>(*megahertz), arrival);
+    posted.id = spots.store.band(*posted.band).back().id;
     posted.mhzText = megahertzText(frequencyText);
     posted.country = CountryyLookupForDXSpots(prefixes, call);
     posted.label = CallPrefix(call);

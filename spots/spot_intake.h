@@ -1,6 +1,7 @@
 #pragma once
 // What becomes of a spot line once it has been recognised: the own-call alert, the store, and
 // the spot-list row. The main window and the command line take spots through here alike.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,10 @@ struct PostedSpot {
     std::string record;         // the record cut before its first CR
     // Set when the frequency read as a number and the spot was stored.
     std::optional<int> band;
+    // The stored entry the spot went to; `merged` when it joined an entry already listed (a
+    // skimmer heard the same call again), whose row is then updated in place.
+    std::uint64_t id = 0;
+    bool merged = false;
     std::string call;
     std::string mhzText;  // as the list shows it
     std::string country;

@@ -23,7 +23,7 @@ int SpotStore::add(std::string_view call, float freqMHz, const CivilTime& arriva
     const int band = bandOf(freqMHz);
     Slots& slots = bands_[static_cast<std::size_t>(band)];
     std::move(slots.begin() + 1, slots.end(), slots.begin());
-    slots.back() = Spot{std::string(call), freqMHz, arrival, CallPrefix(call)};
+    slots.back() = Spot{std::string(call), freqMHz, arrival, CallPrefix(call), nextId_++};
     // Only the newest earlier spot of the call is hidden; one that has reached slot 0 stays.
     for (std::size_t slot = kSpotSlots - 2; slot >= 1; --slot) {
         if (equalsIgnoringCase(slots[slot].call, call)) {

@@ -17,10 +17,11 @@ inline constexpr int kBandCount = 11;
 inline constexpr int kOutOfBand = kBandCount;
 
 struct Spot {
-    std::string call;     // as received
-    float freqMHz = 0;    // 0: not drawn on any map (empty, repeated or removed by a click)
-    CivilTime arrival{};  // local time of arrival
-    std::string label;    // CallPrefix of the call
+    std::string call;      // as received
+    float freqMHz = 0;     // 0: not drawn on any map (empty, repeated or removed by a click)
+    CivilTime arrival{};   // local time of arrival
+    std::string label;     // CallPrefix of the call
+    std::uint64_t id = 0;  // unique for the program's run; 0 for an empty slot
     bool empty() const { return call.empty() && freqMHz == 0; }
 };
 
@@ -69,6 +70,7 @@ public:
 
 private:
     std::array<Slots, kBandCount + 1> bands_{};
+    std::uint64_t nextId_ = 1;
 };
 
 }  // namespace topband
