@@ -2,12 +2,17 @@
 // real main window with the band-map strip on, while an operator types calls at 40 ms a key.
 // Reports the longest stall of the event loop, the time each typed key took, the spots stored
 // and the memory before, during and after. Figures only: nothing here passes or fails.
+//
+// With --screen-reader it runs as a screen reader's user runs the program, under
+// tests/support/with_accessibility_bus.sh (Qt's AT-SPI bridge on): the spot list shown instead
+// of the strip, a row of it clicked once the first spots are in, and 60 seconds of flood
+// (60,000 spots), reporting the accessible objects alive besides the memory.
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -17,9 +22,11 @@
 
 #include "bench/flooding_cluster.h"
 #include "mainwin/main_window.h"
+#include "mainwin/spot_list_view.h"
 #include "mainwin/station_window.h"
 #include "spots/packet_spot_window.h"
 #include "tests/fakes/fake_services.h"
+#include "tests/support/live_accessibles.h"
 #include "tests/support/modal.h"
 #include "tests/support/temp_folder.h"
 #include "window/qt_text.h"
@@ -31,7 +38,7 @@ using testing::FakeServices;
 using testing::TempFolder;
 
 constexpr int kSpotsPerSecond = 1000;
-constexpr int kSeconds = 10;
+constexpr int kSeconds = 10, kScreenReaderSeconds = 60;
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -57,12 +64,14 @@ double percentile(std::vector<double> values, double p) {
 }
 
 int run(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const bool screenReader = argc > 1 && std::string(argv[1]) == "--screen-reader";
+    if (!screenReader) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const TempFolder work;
     FakeServices fx;
     fx.screen.setPixels(1920, 1080);
-    bench::FloodingCluster cluster(kSpotsPerSecond, std::chrono::seconds(kSeconds));
+    const int seconds = screenReader ? kScreenReaderSeconds : kSeconds;
+    bench::FloodingCluster cluster(kSpotsPerSecond, std::chrono::seconds(seconds));
     work.write("arrlpre2.txt", readFile(std::string(TOPBAND_DATA_DIR) + "/arrlpre2.txt"));
     work.write("160pref.txt",
                "\"W1XYZ\"\r\n\"EMA\"\r\n5\r\n\"USA\"\r\n71.25\r\n42.5\r\n100\r\n192\r\n8421504\r\n0\r\n0\r\n");
@@ -78,9 +87,25 @@ int run(int argc, char** argv) {
     testing::whenModalOpens([](QWidget& modal) { dynamic_cast<frmStationID&>(modal).accept(); });
     if (!form.Form_Load()) return 1;
     form.show();
-    const long memoryBefore = residentKilobytes();
+    if (screenReader && !QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000)) {
+        std::printf("Qt's accessibility bridge did not come up: run under with_accessibility_bus.sh\n");
+        return 1;
+    }
+    long memoryBefore = residentKilobytes();
     form.mnuDXSpotting_Click();  // the stored cluster was opened at start-up
     form.spottingWindow()->cmdDone_Click();
+    if (screenReader) form.PacketResize({false, true});
+    int accessiblesBefore = 0;
+    if (screenReader) {
+        // A row clicked once the first spots are in; the figures start from there.
+        QTimer::singleShot(1000, [&] {
+            SpotListView& list = *form.txtDX;
+            QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                              list.visualRect(list.spotModel().index(2, 0)).center());
+            memoryBefore = residentKilobytes();
+            accessiblesBefore = testing::liveAccessibleInterfaces();
+        });
+    }
 
     Figures figures;
     QElapsedTimer clock;
@@ -110,15 +135,15 @@ int run(int argc, char** argv) {
     });
     typist.start();
     long memoryMid = 0;
-    QTimer::singleShot(kSeconds * 500, [&] { memoryMid = residentKilobytes(); });
-    QTimer::singleShot((kSeconds + 2) * 1000, &app, &QApplication::quit);
+    QTimer::singleShot(seconds * 500, [&] { memoryMid = residentKilobytes(); });
+    QTimer::singleShot((seconds + 2) * 1000, &app, &QApplication::quit);
     app.exec();
 
     int stored = 0;
     for (int band = 0; band <= kOutOfBand; ++band)
         for (const Spot& spot : state.spots.store.band(band)) stored += spot.empty() ? 0 : 1;
-    std::printf("spots sent %d, list rows %d, store slots filled %d\n", cluster.sent(), form.txtDX->topLevelItemCount(),
-                stored);
+    std::printf("spots sent %d, list rows %d, store slots filled %d\n", cluster.sent(),
+                form.txtDX->spotModel().rowCount(), stored);
     std::printf("event-loop gaps (1 ms probe): median %.2f ms, p99 %.2f ms, max %.2f ms, over 20 ms: %ld\n",
                 percentile(figures.stallsMs, 0.5), percentile(figures.stallsMs, 0.99),
                 percentile(figures.stallsMs, 1.0),
@@ -129,6 +154,9 @@ int run(int argc, char** argv) {
     std::printf("resident memory: before %ld kB, halfway %ld kB, after %ld kB\n", memoryBefore, memoryMid,
                 residentKilobytes());
     std::printf("traffic display %zu characters\n", form.spottingWindow()->trafficText().size());
+    if (screenReader)
+        std::printf("accessible objects alive: after the click %d, after the flood %d\n", accessiblesBefore,
+                    testing::liveAccessibleInterfaces());
     return 0;
 }
 

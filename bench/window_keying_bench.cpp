@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -28,6 +27,7 @@
 #include "cw/cw_window.h"
 #include "cw/element_clock.h"
 #include "mainwin/main_window.h"
+#include "mainwin/spot_list_view.h"
 #include "mainwin/station_window.h"
 #include "platform/key_ports.h"
 #include "platform/winkeyer.h"
@@ -237,7 +237,7 @@ int run(int argc, char** argv) {
     std::printf("window: F%d at %d WPM, %s in %.0f ms; %zu keys typed, %d spots sent, %d listed; contacts %d\n",
                 options->key, options->wpm, keyed ? "keyed" : "NOT ENDED",
                 static_cast<double>(figures.endedNs - figures.pressedNs) / 1e6, figures.keysMs.size(), cluster.sent(),
-                form.txtDX ? form.txtDX->topLevelItemCount() : 0, options->contacts);
+                form.txtDX ? form.txtDX->spotModel().rowCount() : 0, options->contacts);
     std::printf(
         "window: event-loop gaps (1 ms probe) median %.2f p99 %.2f max %.2f ms; typed key median %.3f "
         "p99 %.3f max %.3f ms\n",

@@ -1,4 +1,5 @@
 #include "mainwin/main_window.h"
+#include "mainwin/spot_list_view.h"
 #include "mainwin/main_window_scaling.h"
 
 #include <QCloseEvent>

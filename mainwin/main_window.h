@@ -17,6 +17,7 @@
 #include "spots/spot_devices.h"
 #include "spots/spot_label.h"
 #include "spots/spot_session.h"
+#include "spots/spot_list_rows.h"
 #include "state/app_state.h"
 #include "voice/voice_navigation.h"
 #include "window/designed_form.h"
@@ -40,6 +41,7 @@ class CWFrm;
 class frmCWStrings;
 class PacketSpotfrm;
 class SpectrumMap;
+class SpotListView;
 struct MainWindowLink;
 
 class Form1 final : public QMainWindow {
@@ -216,7 +218,10 @@ public:
     void BandMapScale();
     void DisplayBandMapLabels();
     void RefreshBandMap();
-    void txtDX_Click();
+    // Stored spots that have left the store: their rows leave the list and the maps are redrawn.
+    void SpotsExpired(const std::vector<std::uint64_t>& ids);
+    // A click on the spot list: the call field takes the focus, and the call of the row pressed.
+    void txtDX_Click(const std::optional<SpotListEntry>& pressed);
     void txtDX_DblClick();
     void lblDX_Click();
     void lblDX_DblClick();
@@ -235,7 +240,7 @@ public:
     // The band-map window while it is open.
     SpectrumMap* spectrumMap() const { return spectrumMap_; }
 
-    QTreeWidget* txtDX = nullptr;
+    SpotListView* txtDX = nullptr;
     QLabel* lblDX = nullptr;
     QFrame* LineDX = nullptr;
     std::array<QLabel*, 5> lblFreqSpot{};

@@ -6,15 +6,14 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTimer>
-#include <QTreeWidget>
 #include <algorithm>
 
 #include "core/number_text.h"
 #include "mainwin/main_window.h"
+#include "mainwin/spot_list_view.h"
 #include "spots/band_map_window.h"
 #include "spots/spot_label.h"
 #include "spots/spot_list.h"
-#include "window/list_columns.h"
 #include "window/qt_text.h"
 
 namespace topband {
@@ -41,19 +40,16 @@ std::size_t at(int index) { return static_cast<std::size_t>(index); }
 
 void Form1::createSpotArea() {
     QWidget* panel = centralWidget();
-    txtDX = new QTreeWidget(panel);
+    txtDX = new SpotListView(*new SpotListModel(this), panel);
     txtDX->setAccessibleName(QStringLiteral("DX spots"));
-    txtDX->setRootIsDecorated(false);
-    txtDX->setUniformRowHeights(true);
-    txtDX->setAllColumnsShowFocus(true);
     // The area is a few rows high: a scroll bar across it would take one of them.
     txtDX->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setUpColumns(*txtDX, *layout_, kSpotListColumns);
+    std::vector<double> widths;
     for (int c = 0; c < static_cast<int>(kSpotListColumns.size()); ++c) {
-        const SpotListColumn& column = kSpotListColumns[at(c)];
-        if (column.rightAligned) txtDX->headerItem()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-        txtDX->setColumnHidden(c, column.designWidth == 0);
+        widths.push_back(kSpotListColumns[at(c)].designWidth);
+        txtDX->setColumnHidden(c, widths.back() == 0);
     }
+    layout_->setColumnWidths(*txtDX->horizontalHeader(), std::move(widths));
 
     lblDX = new QLabel(panel);
     styleStrip(*lblDX, QStringLiteral("160 m band map"));
@@ -87,7 +83,9 @@ void Form1::createSpotArea() {
 
 void Form1::connectSpotArea() {
     EventHook& hook = addHook([this](QObject* watched, QEvent* event) { return spotAreaEvent(watched, *event); });
-    hook.watch(*this).watch(*txtDX->viewport()).watch(*lblDX);
+    hook.watch(*this).watch(*lblDX);
+    txtDX->onClick = [this](const std::optional<SpotListEntry>& pressed) { txtDX_Click(pressed); };
+    txtDX->onDoubleClick = [this] { txtDX_DblClick(); };
     for (QLabel* label : lblDXSpot) hook.watch(*label);
 }
 
@@ -97,10 +95,6 @@ bool Form1::spotAreaEvent(QObject* watched, const QEvent& event) {
                            static_cast<const QMouseEvent&>(event).button() == Qt::LeftButton;
     if (watched == this) {
         if (type == QEvent::WindowActivate) RefreshBandMap();
-    } else if (watched == txtDX->viewport()) {
-        // The row is selected on the press; the click acts on the release.
-        if (type == QEvent::MouseButtonRelease) txtDX_Click();
-        if (type == QEvent::MouseButtonDblClick) txtDX_DblClick();
     } else if (watched == lblDX) {
         if (leftPress) lblDX_Click();
         if (type == QEvent::MouseButtonDblClick) lblDX_DblClick();
@@ -181,11 +175,10 @@ void Form1::showSpotArea(SpotArea shown) {
     DisplayBandMapLabels();
 }
 
-void Form1::txtDX_Click() {
+void Form1::txtDX_Click(const std::optional<SpotListEntry>& pressed) {
     txtCall->setFocus();
-    const QTreeWidgetItem* row = txtDX->currentItem();
-    if (row == nullptr || !parseNumber(stdText(row->text(1)))) return;
-    enterSpottedCall(stdText(row->text(0)));
+    if (!pressed || !parseNumber(pressed->texts[1])) return;
+    enterSpottedCall(pressed->texts[0]);
 }
 
 void Form1::txtDX_DblClick() { mnuBandMap_Click(); }

@@ -3,11 +3,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
-#include <QTreeWidget>
 #include <algorithm>
 
 #include "core/number_text.h"
 #include "mainwin/main_window.h"
+#include "mainwin/spot_list_view.h"
 #include "spots/band_map.h"
 #include "spots/band_map_window.h"
 #include "spots/spot_intake.h"
@@ -22,19 +22,6 @@ constexpr int kBand160 = 0;
 
 std::size_t at(int index) { return static_cast<std::size_t>(index); }
 
-// The newest row goes on top; the oldest leaves once the list is full.
-void addSpotListRow(QTreeWidget& list, const SpotListRow& row) {
-    while (list.topLevelItemCount() >= kSpotListMaxRows) delete list.takeTopLevelItem(list.topLevelItemCount() - 1);
-    auto* item = new QTreeWidgetItem;
-    for (std::size_t c = 0; c < row.size(); ++c) {
-        const int column = static_cast<int>(c);
-        item->setText(column, qtText(row[c]));
-        if (kSpotListColumns[c].rightAligned) item->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
-        if (kSpotListColumns[c].centred) item->setTextAlignment(column, Qt::AlignCenter);
-    }
-    list.insertTopLevelItem(0, item);
-}
-
 }  // namespace
 
 void Form1::BandMapSpots(const std::string& qDXSpotCall, const std::string& qDXSpotFreq,
@@ -43,7 +30,15 @@ void Form1::BandMapSpots(const std::string& qDXSpotCall, const std::string& qDXS
                                        qDXSpotRecord, services_.clock.localNow());
     if (posted.ownCallAlert) showOwnCallAlert(posted.record);
     if (!posted.band) return;
-    addSpotListRow(*txtDX, posted.row);
+    // A new entry goes on top (the oldest row leaving once the list is full); a merged one
+    // changes its row where it stands.
+    txtDX->spotModel().upsert(posted.id, posted.row);
+    redrawBandMapsSoon();
+}
+
+void Form1::SpotsExpired(const std::vector<std::uint64_t>& ids) {
+    if (ids.empty()) return;
+    txtDX->spotModel().remove(ids);
     redrawBandMapsSoon();
 }
 

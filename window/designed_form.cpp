@@ -62,10 +62,14 @@ void DesignedForm::placeLine(QFrame& line, double x1, double y1, double x2, doub
 }
 
 void DesignedForm::setColumnWidths(QTreeWidget& list, std::vector<double> designWidths) {
-    // The design widths are the whole story: the last column does not stretch to the list's edge.
-    list.header()->setStretchLastSection(false);
     list.setColumnCount(std::max(list.columnCount(), static_cast<int>(designWidths.size())));
-    applyTo(remember(columns_, Columns{&list, std::move(designWidths)}, &Columns::list));
+    setColumnWidths(*list.header(), std::move(designWidths));
+}
+
+void DesignedForm::setColumnWidths(QHeaderView& heading, std::vector<double> designWidths) {
+    // The design widths are the whole story: the last column does not stretch to the list's edge.
+    heading.setStretchLastSection(false);
+    applyTo(remember(columns_, Columns{&heading, std::move(designWidths)}, &Columns::heading));
 }
 
 void DesignedForm::setFontName(const QString& family) { fontName_ = family; }
@@ -163,7 +167,7 @@ void DesignedForm::applyTo(const Line& line) const {
 
 void DesignedForm::applyTo(const Columns& columns) const {
     for (std::size_t i = 0; i < columns.designWidths.size(); ++i)
-        columns.list->setColumnWidth(static_cast<int>(i), pixels(columns.designWidths[i] * scaling_.x));
+        columns.heading->resizeSection(static_cast<int>(i), pixels(columns.designWidths[i] * scaling_.x));
 }
 
 bool DesignedForm::tryApply(const std::function<Scaling()>& compute) {

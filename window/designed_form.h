@@ -13,6 +13,7 @@
 #include "window/window_scaling.h"
 
 class QFrame;
+class QHeaderView;
 class QMenuBar;
 class QTreeWidget;
 
@@ -35,6 +36,8 @@ public:
     void placeLine(QFrame& line, double x1, double y1, double x2, double y2);
     // Gives a list view's columns their design widths; they scale with the window's width.
     void setColumnWidths(QTreeWidget& list, std::vector<double> designWidths);
+    // The same for the columns of a table view's heading.
+    void setColumnWidths(QHeaderView& heading, std::vector<double> designWidths);
     // Every control takes this font family from the next scaling on.
     void setFontName(const QString& family);
     // Sets a placed control's font to `factor` times its design size, until the next scaling.
@@ -79,7 +82,7 @@ private:
         LineEnds design;
     };
     struct Columns {
-        QTreeWidget* list;
+        QHeaderView* heading;
         std::vector<double> designWidths;
     };
     void applyTo(const Control& control) const;

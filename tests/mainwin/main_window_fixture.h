@@ -8,6 +8,7 @@
 
 #include "core/log_file.h"
 #include "mainwin/main_window.h"
+#include "mainwin/spot_list_view.h"
 #include "mainwin/station_window.h"
 #include "tests/fakes/fake_services.h"
 #include "tests/support/generated_log.h"

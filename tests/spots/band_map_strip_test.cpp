@@ -113,7 +113,7 @@ TEST_F(SpotAreaTest, ALeftClickRemovesTheSpotFromBothMapsButNotFromTheList) {
     EXPECT_FALSE(label->isVisible());
     EXPECT_EQ(state.spots.store.band(0)[49].freqMHz, 0);
     EXPECT_TRUE(form.lblDXSpot[48]->isVisible());
-    EXPECT_EQ(form.txtDX->topLevelItemCount(), 2);
+    EXPECT_EQ(form.txtDX->spotModel().rowCount(), 2);
 
     bool drawnOnTheWindow = true;
     testing::whenModalOpens([&](QWidget& modal) {
@@ -140,7 +140,7 @@ TEST_F(SpotAreaTest, AClickActsOnTheSpotTheLabelShowsEvenWhenNewerSpotsHaveMoved
 TEST_F(SpotAreaTest, AFloodOfSpotsIsDrawnWithinASecond) {
     form.PacketResize(kBandMap);
     for (int i = 0; i < 1000; ++i) spot("K" + std::to_string(i) + "ZZ", std::to_string(1810 + i % 150));
-    EXPECT_EQ(form.txtDX->topLevelItemCount(), 200);
+    EXPECT_EQ(form.txtDX->spotModel().rowCount(), 200);
     // Drawn by the event loop once the burst has been taken in, not once per spot.
     QLabel* label = form.lblDXSpot[49];
     EXPECT_FALSE(label->isVisible());

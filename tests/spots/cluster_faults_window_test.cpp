@@ -91,8 +91,8 @@ TEST_P(LostMidLineTest, IsSaidAndTheNextConnectionStartsOnAFreshLine) {
     cluster.send(spotLine("VE3XYZ"));
     ASSERT_TRUE(waitUntil([&] { return rowOf("VE3XYZ") >= 0; }));
     EXPECT_EQ(form.lblDialog->text(), QStringLiteral("DX cluster connection restored."));
-    EXPECT_EQ(form.txtDX->topLevelItemCount(), 1) << stdText(form.txtDX->topLevelItem(0)->text(0));
-    EXPECT_EQ(form.txtDX->topLevelItem(0)->text(1), QStringLiteral("1.801"));
+    EXPECT_EQ(form.txtDX->spotModel().rowCount(), 1) << stdText(form.txtDX->spotModel().index(0, 0).data().toString());
+    EXPECT_EQ(form.txtDX->spotModel().index(0, 1).data().toString(), QStringLiteral("1.801"));
 
     ASSERT_TRUE(backToCallField(form));
     typeKeys("N2XYZ");
@@ -145,7 +145,7 @@ TEST_P(HostileTrafficTest, StaysBoundedAnsweringAndReadable) {
             longestTraffic = std::max(longestTraffic, window.trafficText().size());
             longestShown = std::max(longestShown, shownTraffic(window).size());
             // The operator types while the traffic still arrives.
-            if (!typed && form.txtDX->topLevelItemCount() > 0) {
+            if (!typed && form.txtDX->spotModel().rowCount() > 0) {
                 typeKeys("K1ABC");
                 typed = true;
             }
@@ -156,7 +156,7 @@ TEST_P(HostileTrafficTest, StaysBoundedAnsweringAndReadable) {
     EXPECT_LE(longestTraffic, kTrafficMaxLength + kMaxLineLength);
     EXPECT_LE(longestShown, kTrafficMaxLength + kMaxLineLength);
     EXPECT_LE(window.trafficText().size(), kTrafficMaxLength);
-    EXPECT_EQ(form.txtDX->topLevelItemCount(), std::min(c.rowsBefore + 1, kSpotListMaxRows));
+    EXPECT_EQ(form.txtDX->spotModel().rowCount(), std::min(c.rowsBefore + 1, kSpotListMaxRows));
     EXPECT_EQ(state.spots.store.band(0).back().call, "N1END");
     EXPECT_TRUE(window.trafficText().ends_with(spotLine("N1END")));
     // Whatever came, the display holds no control character but its line ends.

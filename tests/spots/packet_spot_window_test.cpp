@@ -130,10 +130,10 @@ TEST_F(SpottingWindowTest, AStoredTncIsOpenedAtOnceAndItsLinesBecomeSpots) {
     poll(window);
     tnc.send(spot + "DX de W3LPL:      1831.5  VE3XYZ       CW                             2202Z\n");
     poll(window);
-    ASSERT_EQ(form.txtDX->topLevelItemCount(), 2);
-    EXPECT_EQ(form.txtDX->topLevelItem(0)->text(0), QStringLiteral("VE3XYZ"));
-    EXPECT_EQ(form.txtDX->topLevelItem(1)->text(0), QStringLiteral("N1NEW"));
-    EXPECT_EQ(form.txtDX->topLevelItem(1)->text(1), QStringLiteral("1.825"));
+    ASSERT_EQ(form.txtDX->spotModel().rowCount(), 2);
+    EXPECT_EQ(form.txtDX->spotModel().index(0, 0).data().toString(), QStringLiteral("VE3XYZ"));
+    EXPECT_EQ(form.txtDX->spotModel().index(1, 0).data().toString(), QStringLiteral("N1NEW"));
+    EXPECT_EQ(form.txtDX->spotModel().index(1, 1).data().toString(), QStringLiteral("1.825"));
     EXPECT_EQ(window.trafficText().find("N1NEW"), window.trafficText().rfind("N1NEW"));
 }
 
@@ -214,7 +214,7 @@ TEST_P(VanishedTncTest, IsReportedOnBothWindowsAndTheEntryGoesOn) {
     typeKeys("C");
     EXPECT_EQ(form.txtCall->text(), QStringLiteral("K1ABC"));
     EXPECT_TRUE(commitContact(form, state));
-    EXPECT_EQ(form.txtDX->topLevelItemCount(), 0);
+    EXPECT_EQ(form.txtDX->spotModel().rowCount(), 0);
 }
 
 void sendALine(PacketSpotfrm& window) {

@@ -92,23 +92,23 @@ TEST_F(SpotAreaTest, TheAreaStaysAtTheFootWhenTheWindowIsScaledAgain) {
 TEST_F(SpotAreaTest, TheListShowsTheNewestSpotOnTopAndKeepsTwoHundred) {
     form.PacketResize(kList);
     spot("G3XYZ", "1825.5");
-    const QTreeWidgetItem* first = form.txtDX->topLevelItem(0);
-    ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->text(0), QStringLiteral("G3XYZ"));
-    EXPECT_EQ(first->text(1), QStringLiteral("1.8255"));
-    EXPECT_EQ(first->text(2), QStringLiteral("England"));
-    EXPECT_TRUE(first->textAlignment(1) & Qt::AlignRight);
+    const SpotListModel& rows = form.txtDX->spotModel();
+    ASSERT_EQ(rows.rowCount(), 1);
+    EXPECT_EQ(rows.index(0, 0).data(), QStringLiteral("G3XYZ"));
+    EXPECT_EQ(rows.index(0, 1).data(), QStringLiteral("1.8255"));
+    EXPECT_EQ(rows.index(0, 2).data(), QStringLiteral("England"));
+    EXPECT_TRUE(rows.index(0, 1).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight);
     EXPECT_TRUE(form.txtDX->isColumnHidden(3));
 
     // A frequency that is not a number neither lists nor stores the spot.
     spot("K1ABC", "18x5");
-    EXPECT_EQ(form.txtDX->topLevelItemCount(), 1);
+    EXPECT_EQ(form.txtDX->spotModel().rowCount(), 1);
 
     for (int i = 1; i <= 200; ++i) spot("K" + std::to_string(i) + "AA", "1830");
-    ASSERT_EQ(form.txtDX->topLevelItemCount(), 200);
-    EXPECT_EQ(form.txtDX->topLevelItem(0)->text(0), QStringLiteral("K200AA"));
+    ASSERT_EQ(form.txtDX->spotModel().rowCount(), 200);
+    EXPECT_EQ(form.txtDX->spotModel().index(0, 0).data().toString(), QStringLiteral("K200AA"));
     // The 201st spot pushed the first out of the bottom.
-    EXPECT_EQ(form.txtDX->topLevelItem(199)->text(0), QStringLiteral("K1AA"));
+    EXPECT_EQ(form.txtDX->spotModel().index(199, 0).data().toString(), QStringLiteral("K1AA"));
 }
 
 TEST_F(SpotAreaTest, AnOwnCallSpotAlertsEvenWithAnUnusableFrequency) {
@@ -118,7 +118,7 @@ TEST_F(SpotAreaTest, AnOwnCallSpotAlertsEvenWithAnUnusableFrequency) {
     EXPECT_EQ(form.lblDupe->text(), QStringLiteral("You've been spotted!  de K1TTT: 1826.0 W1XYZ loud"));
     EXPECT_TRUE(form.lblDialog->styleSheet().contains(QStringLiteral("#FFFFFF")));
     EXPECT_TRUE(form.lblDupe->styleSheet().contains(QStringLiteral("#FFFFFF")));
-    EXPECT_EQ(form.txtDX->topLevelItemCount(), 0);
+    EXPECT_EQ(form.txtDX->spotModel().rowCount(), 0);
 
     // A record from outside is shown as it is, never as markup.
     spot("W1XYZ", "1826", "de X: <b>bold</b>");
@@ -147,8 +147,8 @@ TEST_F(SpotAreaTest, AClickOnAListRowEntersItsCall) {
     form.PacketResize(kList);
     spot("G3XYZ", "1825.5");
     spot("K1ABC", "1830");
-    QTreeWidgetItem* row = form.txtDX->topLevelItem(1);
-    QTest::mouseClick(form.txtDX->viewport(), Qt::LeftButton, {}, form.txtDX->visualItemRect(row).center());
+    const QRect row = form.txtDX->visualRect(form.txtDX->spotModel().index(1, 0));
+    QTest::mouseClick(form.txtDX->viewport(), Qt::LeftButton, {}, row.center());
     EXPECT_EQ(form.txtCall->text(), QStringLiteral("G3XYZ"));
     EXPECT_EQ(form.txtCntry->text(), QStringLiteral("England"));
     EXPECT_TRUE(form.txtRSTR->hasFocus());

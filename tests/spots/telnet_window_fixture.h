@@ -31,8 +31,8 @@ protected:
     }
     // The row of the spot list whose call is `call`; -1 when none.
     int rowOf(const char* call) const {
-        for (int row = 0; row < form.txtDX->topLevelItemCount(); ++row)
-            if (form.txtDX->topLevelItem(row)->text(0) == QString::fromLatin1(call)) return row;
+        for (int row = 0; row < form.txtDX->spotModel().rowCount(); ++row)
+            if (form.txtDX->spotModel().index(row, 0).data().toString() == QString::fromLatin1(call)) return row;
         return -1;
     }
 

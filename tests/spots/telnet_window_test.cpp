@@ -24,8 +24,8 @@ TEST_F(TelnetWindowTest, RecordedTrafficInSmallPiecesGivesEverySpotWithItsFreque
                           clusterRecording("tlf_test_wwv_lines.txt");
     traffic += "DX de K1TTT:      1822.0  W1XYZ        CQ TEST                        2205Z\r\n";
     cluster.send(traffic, {1, 7, 13, 64, 5, 200, 2});
-    ASSERT_TRUE(waitUntil([&] { return form.txtDX->topLevelItemCount() == 20; }))
-        << form.txtDX->topLevelItemCount() << " rows";
+    ASSERT_TRUE(waitUntil([&] { return form.txtDX->spotModel().rowCount() == 20; }))
+        << form.txtDX->spotModel().rowCount() << " rows";
 
     struct Expected {
         const char* call;
@@ -40,11 +40,11 @@ TEST_F(TelnetWindowTest, RecordedTrafficInSmallPiecesGivesEverySpotWithItsFreque
     for (const Expected& spot : spots) {
         const int row = rowOf(spot.call);
         ASSERT_GE(row, 0) << spot.call;
-        const QTreeWidgetItem& item = *form.txtDX->topLevelItem(row);
-        EXPECT_EQ(item.text(1), QString::fromLatin1(spot.megahertz)) << spot.call;
-        EXPECT_EQ(item.text(2), QString::fromLatin1(spot.country)) << spot.call;
+        const SpotListRow& texts = form.txtDX->spotModel().rows().at(row).texts;
+        EXPECT_EQ(texts[1], spot.megahertz) << spot.call;
+        EXPECT_EQ(texts[2], spot.country) << spot.call;
     }
-    EXPECT_EQ(form.txtDX->topLevelItem(0)->text(0), QStringLiteral("W1XYZ"));
+    EXPECT_EQ(form.txtDX->spotModel().index(0, 0).data().toString(), QStringLiteral("W1XYZ"));
     EXPECT_EQ(form.lblDialog->text(), QStringLiteral("You've been spotted! "));
     EXPECT_TRUE(form.lblDupe->text().startsWith(QStringLiteral("You've been spotted!  de K1TTT:")));
     // "List DX Only" was stored but starts clear: the bulletins and announcements are shown.

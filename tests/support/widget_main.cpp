@@ -20,8 +20,11 @@ void dropSizeHintWarning(QtMsgType type, const QMessageLogContext& context, cons
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    // Windows run without a display, and nothing touches the user's own folders or settings.
+    // Windows run without a display, unless the program is built to run on the display its
+    // runner gives it; nothing touches the user's own folders or settings.
+#ifndef TOPBAND_TEST_ON_DISPLAY
     qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
     QTemporaryDir home;
     qputenv("HOME", home.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
