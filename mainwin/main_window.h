@@ -220,6 +220,8 @@ public:
     void RefreshBandMap();
     // Stored spots that have left the store: their rows leave the list and the maps are redrawn.
     void SpotsExpired(const std::vector<std::uint64_t>& ids);
+    // Once a minute: skimmer spots past their age leave the store, the list and the maps.
+    void expireOldSpots();
     // A click on the spot list: the call field takes the focus, and the call of the row pressed.
     void txtDX_Click(const std::optional<SpotListEntry>& pressed);
     void txtDX_DblClick();
@@ -295,6 +297,7 @@ private:
     // or left.
     std::optional<Spot> steppedSpot_;
     QTimer* bandMapRedraw_ = nullptr;
+    QTimer* spotExpiry_ = nullptr;
 
 public:
     // --- Voice navigation: the entry fields and a duplicate announced from sound files ---

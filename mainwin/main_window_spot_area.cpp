@@ -33,6 +33,7 @@ constexpr double kLineInset = 280;
 constexpr double kTickWidth = 700, kTickHeight = 220;
 constexpr double kListFont = 8.25, kTickFont = 6.75, kSpotFont = 8.25;
 constexpr int kBandMapRedrawMs = 150;
+constexpr int kSpotExpiryCheckMs = 60'000;
 
 std::size_t at(int index) { return static_cast<std::size_t>(index); }
 
@@ -77,6 +78,10 @@ void Form1::createSpotArea() {
         RefreshBandMap();
         if (spectrumMap_) spectrumMap_->BandMapLabelDisplay();
     });
+    spotExpiry_ = new QTimer(this);
+    spotExpiry_->setInterval(kSpotExpiryCheckMs);
+    connect(spotExpiry_, &QTimer::timeout, this, [this] { expireOldSpots(); });
+    spotExpiry_->start();
     placeSpotArea();
     showSpotArea(SpotArea::Off);
 }

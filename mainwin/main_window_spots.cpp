@@ -36,6 +36,8 @@ void Form1::BandMapSpots(const std::string& qDXSpotCall, const std::string& qDXS
     redrawBandMapsSoon();
 }
 
+void Form1::expireOldSpots() { SpotsExpired(state_.spots.store.expire(services_.clock.localNow())); }
+
 void Form1::SpotsExpired(const std::vector<std::uint64_t>& ids) {
     if (ids.empty()) return;
     txtDX->spotModel().remove(ids);

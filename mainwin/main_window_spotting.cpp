@@ -29,8 +29,8 @@ void Form1::createSpotSession() {
     // Spots in the contest make the entry an assisted one: the summary sheet and the Cabrillo
     // export read this mark beside the log.
     events.sourceOpened = [this](const std::string& source) {
-        const IoResult noted = noteSpotSourceOpened(services_.files, state_.folders.WorkingFolder, source,
-                                                    services_.clock.utcNow());
+        const IoResult noted =
+            noteSpotSourceOpened(services_.files, state_.folders.WorkingFolder, source, services_.clock.utcNow());
         if (!noted) showMessage(qtText("The spot source's mark could not be written: " + noted.error), true);
     };
     // The message line, which the operator sees while logging, says only that the spots have

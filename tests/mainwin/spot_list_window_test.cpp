@@ -148,5 +148,30 @@ TEST_F(SpotListTest, AClickOnTheCutOffLastRowLeavesTheListWhereItWas) {
     EXPECT_EQ(firstInView(), 0);
 }
 
+// Skimmers hearing one call make one row that counts them; twenty minutes after it was last heard
+// the row leaves with the next check, while a person's spot of the same age stays.
+TEST_F(SpotListTest, SkimmerSpotsOfOneCallShareARowThatLeavesWhenTheyAreOld) {
+    const auto skimmer = [&](const std::string& spotter, const std::string& kHz) {
+        const std::string line = "DX de " + spotter + ":  " + kHz + "  W1ABC  CW 24 dB 22 WPM CQ  1805Z";
+        form.BandMapSpots("W1ABC", kHz, line.substr(3));
+    };
+    form.BandMapSpots("K1ZZ", "1822.5", "de W3LPL:  1822.5  K1ZZ  599  1805Z");
+    skimmer("KM3T-2-#", "1822.0");
+    skimmer("W3OA-#", "1822.4");
+    const SpotListRows& rows = list().spotModel().rows();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(list().spotModel().index(0, 0).data().toString(), QStringLiteral("W1ABC"));
+    EXPECT_TRUE(list().spotModel().index(0, 4).data().toString().startsWith(QStringLiteral("2 skimmers")))
+        << stdText(list().spotModel().index(0, 4).data().toString());
+
+    fx.clock.local = civilFromSeconds(secondsOf(fx.clock.local) + 20 * 60);
+    form.expireOldSpots();
+    EXPECT_EQ(rows.size(), 2) << "not yet older than twenty minutes";
+    fx.clock.local = civilFromSeconds(secondsOf(fx.clock.local) + 61);
+    form.expireOldSpots();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(list().spotModel().index(0, 0).data().toString(), QStringLiteral("K1ZZ"));
+}
+
 }  // namespace
 }  // namespace topband

@@ -156,8 +156,8 @@ TEST_F(SpotKeysTest, WithTheListShownTheKeysStepThroughItsRowsByFrequency) {
     form.txtCall->setFocus();
     step(Qt::Key_Up);
     step(Qt::Key_Up);
-    ASSERT_NE(form.txtDX->currentItem(), nullptr);
-    EXPECT_EQ(form.txtDX->currentItem()->text(0), QStringLiteral("VP2EAB"));
+    ASSERT_TRUE(form.txtDX->currentIndex().isValid());
+    EXPECT_EQ(form.txtDX->currentIndex().siblingAtColumn(0).data().toString(), QStringLiteral("VP2EAB"));
     EXPECT_TRUE(form.lblDupe->text().startsWith(QStringLiteral("VP2EAB 1.8260 MHz")))
         << form.lblDupe->text().toStdString();
     QTest::keyClick(form.txtCall, Qt::Key_Return);

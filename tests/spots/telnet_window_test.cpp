@@ -4,6 +4,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "core/spot_source_mark.h"
 #include "tests/spots/telnet_window_fixture.h"
 
 namespace topband::testing {
@@ -64,6 +65,8 @@ TEST_F(TelnetWindowTest, AStoredClusterIsReadFromStartUpWhateverTheWindowDoes) {
     cluster.send("DX de K1TTT:      1825.0  N1NEW        CW                             2201Z\r\n");
     ASSERT_TRUE(waitUntil([&] { return rowOf("N1NEW") >= 0; }));
     EXPECT_TRUE(form.txtDX->isVisible()) << "the stored spot area";
+    // Opened during the contest: the log is an assisted entry from now on.
+    EXPECT_NE(work.read(kSpotSourceMarkFileName).find("\"Telnet\""), std::string::npos);
 
     form.mnuDXSpotting_Click();
     PacketSpotfrm& window = *form.spottingWindow();
