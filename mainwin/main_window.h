@@ -24,6 +24,7 @@
 #include "window/event_hook.h"
 #include "window/key_press_filter.h"
 #include "window/key_repeat.h"
+#include "window/screen_reader_notice.h"
 
 class QAction;
 class QKeyEvent;
@@ -341,6 +342,7 @@ public:
     QLabel* lblPostConDate = nullptr;
     std::array<QLabel*, 6> lblStation{};
     QLabel* lblDialog = nullptr;
+    ScreenReaderNotice* messageNotice = nullptr;  // the message line as screen readers hear it
     QLabel* lblPossDup = nullptr;
     QLabel* lblDupe = nullptr;
     QPushButton* cmdClear = nullptr;
@@ -420,7 +422,12 @@ private:
     void showDialogAlarm(bool alarm);
     // The message line: `text` on the alarm colour or the quiet one. Blank text shows the clock
     // warning instead while it stands.
+    // Shows a message and tells it to screen readers; setMessageLine only shows it.
     void showMessage(const QString& text, bool alarm = false);
+    void setMessageLine(const QString& text, bool alarm);
+    // Runs the check of leaving the call field before the focus moves; false on a duplicate,
+    // which keeps the focus in the call field.
+    bool leaveCallUnlessDupe();
     // Compares local time plus the offset with the system's UTC clock.
     void checkClock();
     void showPartialList(const std::string& list);

@@ -121,6 +121,7 @@ void Form1::createControls() {
     lblDialog->setToolTip(
         QStringLiteral("It is not necessary to press Space or Tab to tab unless the Callsign includes a \"/\"."));
     d.place(*lblDialog, 120, 1330, 6720, 380, kEntryFont);
+    messageNotice = new ScreenReaderNotice(panel);
     cmdClear = new QPushButton(QStringLiteral("&Clear"), panel);
     cmdClear->setToolTip(QStringLiteral("Click to clear entry fields or press ALT C"));
     d.place(*cmdClear, 6920, 1330, 900, 380, kTextFont);

@@ -121,6 +121,7 @@ void Form1::toggleKeyboardCw() {
         return;
     }
     lblDialog->setText(QStringLiteral("Keyboard CW mode is ON!  Press F12 to exit keyboard CW mode."));
+    messageNotice->announce(lblDialog->text());
     lblDialog->setStyleSheet(QStringLiteral("background-color: #FFFFC0; padding-left: 4px;"));
 }
 

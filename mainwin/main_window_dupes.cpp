@@ -1,5 +1,6 @@
 // Duplicate checks while a call is typed and when it is left, and the hold after a duplicate.
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,14 +13,36 @@
 #include "window/qt_text.h"
 
 namespace topband {
+namespace {
+
+// Tab and Shift+Tab, which move the focus to the next or the previous control.
+bool movesFocusOn(const QKeyEvent& key) {
+    const bool tab = key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab;
+    return tab && !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
+}  // namespace
+
 void Form1::connectCallField() {
     connectEntryFields();
     addHook([this](QObject*, QEvent* event) {
-        if (event->type() == QEvent::FocusOut) txtCall_LostFocus();
+        // Tab is decided before the focus moves: a duplicate keeps it here, and the next field
+        // never hears of it (a focus taken back from inside the focus-out leaves a screen reader
+        // in the next field while the keys come here).
+        if (event->type() == QEvent::KeyPress && movesFocusOn(static_cast<const QKeyEvent&>(*event)))
+            return !leaveCallUnlessDupe();
+        // The focus taken otherwise (a click) still runs the check once it has left; another
+        // window taking the keyboard (the voice window as "Dupe" plays) leaves the call as it is.
+        if (focusMovedWithinWindow(*event)) txtCall_LostFocus();
         return false;
     }).watch(*txtCall);
     connect(cmdDup, &QPushButton::clicked, this, [this] { cmdDup_Click(); });
     connect(cmdClear, &QPushButton::clicked, this, [this] { cmdClear_Click(); });
+}
+
+bool Form1::leaveCallUnlessDupe() {
+    txtCall_LostFocus();
+    return !state_.entry.DupeFlag;
 }
 
 double Form1::lblDupeFontPoints(double perDesignWidth) const {
@@ -30,11 +53,20 @@ void Form1::PartialDupeScan(int keyAscii) {
     const PartialDupeResult result =
         partialDupeScan(state_.logbook.log, stdText(txtCall->text()), keyAscii, state_.entry.PartialDupesOn);
     showPartialList(result.list);
-    showMessage(qtText(result.message));
+    // The scan runs on every key: its message is said when it changes, not on each key.
+    const QString message = qtText(result.message);
+    if (message != lblDialog->text()) showMessage(message);
     if (result.beep) services_.ui.beep();
 }
 
 void Form1::showMessage(const QString& text, bool alarm) {
+    const QString before = lblDialog->text();
+    setMessageLine(text, alarm);
+    // A blank text that puts the clock warning back says it only when it was not in view.
+    if (!text.trimmed().isEmpty() || lblDialog->text() != before) messageNotice->announce(lblDialog->text());
+}
+
+void Form1::setMessageLine(const QString& text, bool alarm) {
     // A clock that disagrees with itself stays in view until a commit finds it right again.
     if (clockWarning_ && text.trimmed().isEmpty()) {
         lblDialog->setText(QStringLiteral("Check the clock: local time + UTC offset is more than a minute off UTC!"));
@@ -64,7 +96,8 @@ void Form1::dupcheck() {
     state_.entry.DupeFlag = false;
     const auto duplicate = findDuplicate(state_.logbook.log, stdText(txtCall->text()));
     if (!duplicate) return;
-    showMessage(qtText(duplicate->message), true);
+    setMessageLine(qtText(duplicate->message), true);
+    messageNotice->announce(QStringLiteral("Dupe ") + txtCall->text());
     showPartialList({});
     services_.ui.beep();
     announceDupe();
@@ -92,7 +125,8 @@ void Form1::announceDupe() {
 bool Form1::dropAfterDupe(int keyAscii) {
     DupeTypeAhead& hold = state_.entry.DupeHold;
     if (!hold.drops(keyAscii, services_.clock.monotonicMs())) return false;
-    showMessage(qtText(hold.message()), true);
+    // Shown, not said: the duplicate has been said once, and a key dropped is no news to hear.
+    setMessageLine(qtText(hold.message()), true);
     return true;
 }
 

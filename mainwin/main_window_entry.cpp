@@ -96,14 +96,14 @@ void Form1::passKeyOn(int keyAscii, std::uint8_t target) {
     for (const auto& route : routes) {
         if (route.target != target) continue;
         entry.DupeFlag = false;  // set again below only by the check that leaving the call runs
-        route.field->setFocus();
-        // Leaving the call ran the full check; a duplicate has emptied the entry, and the key
-        // is the first of its exchange's tail to be dropped.
-        if (entry.DupeFlag) {
+        // Leaving the call runs the full check first; a duplicate has emptied the entry, and
+        // the key is the first of its exchange's tail to be dropped.
+        if (focusWidget() == txtCall && !leaveCallUnlessDupe()) {
             entry.ForwardTarget = kToNone;
             dropAfterDupe(keyAscii);
             return;
         }
+        route.field->setFocus();
         int forwarded = keyAscii;
         (this->*route.handler)(forwarded);
         return;
@@ -167,7 +167,10 @@ void Form1::txtCall_KeyPress(int& keyAscii) {
         if (!state_.entry.DupeFlag) Mains();
         return;
     }
-    if (decision.action == KeyAction::MoveOn) txtRSTR->setFocus();
+    if (decision.action == KeyAction::MoveOn) {
+        if (leaveCallUnlessDupe()) txtRSTR->setFocus();
+        return;
+    }
     PartialDupeScan(keyAscii);
 }
 

@@ -47,6 +47,7 @@ void Form1::SpotsExpired(const std::vector<std::uint64_t>& ids) {
 void Form1::showOwnCallAlert(const std::string& record) {
     services_.ui.beep();
     lblDialog->setText(QStringLiteral("You've been spotted! "));
+    messageNotice->announce(lblDialog->text());
     lblDialog->setStyleSheet(QStringLiteral("background-color: #FFFFFF; padding-left: 4px;"));
     lblDupe->setText(QStringLiteral("You've been spotted!  ") + qtText(record));
     lblDupe->setStyleSheet(QStringLiteral("background-color: #FFFFFF;"));
@@ -197,11 +198,7 @@ void Form1::enterSpottedCall(const std::string& call) {
 }
 
 void Form1::moveOnFromCall() {
-    // A window that is not active moves its focus without focus events, so the call field's
-    // lost-focus handling is run here then.
-    const bool focusEventsRun = txtCall->hasFocus();
-    focusNextChild();
-    if (!focusEventsRun) txtCall_LostFocus();
+    if (leaveCallUnlessDupe()) focusNextChild();
 }
 
 }  // namespace topband
