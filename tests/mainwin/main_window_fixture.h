@@ -83,6 +83,10 @@ protected:
         work.write("Log.txt", log);
         ASSERT_TRUE(startUp());
         form.show();
+        // On a real X server with no window manager the window takes the keyboard only when
+        // asked once it is mapped.
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        form.activateWindow();
         QApplication::setActiveWindow(&form);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     }

@@ -40,14 +40,16 @@ std::vector<std::string> notices(const AccessibleEventLog& log, const Form1& for
 // the duplicate once, by its call, and not again for the keys of its exchange that are dropped.
 TEST_F(ScreenReaderEventsTest, MessagesAreToldToScreenReadersAsTheyAppear) {
     const struct {
-        const char* typed;  // into the call field, on to the fields the keys pass to; \r commits
+        // Into the call field, on to the fields the keys pass to; \r commits, or ends the hold
+        // after a duplicate.
+        const char* typed;
         std::vector<std::string> told;
     } cases[] = {
-        {"K1ABC\t599CT599", {"Dupe K1ABC"}},
+        {"K1ABC\t599CT599\r", {"Possible Duplicate!", "Dupe K1ABC"}},
         {"W1AW599XX\r", {"Invalid Section!"}},
         {"W1AW599XX\r\r", {"Invalid Section!", "Invalid Section!"}},
         {"W1AW599\r", {"Need Section!"}},
-        {"K1A", {"Possible Duplicate!"}},
+        {"K1AB", {"Possible Duplicate!"}},
     };
     start({contact("K1ABC", "CT")});
     for (const auto& c : cases) {
@@ -60,7 +62,7 @@ TEST_F(ScreenReaderEventsTest, MessagesAreToldToScreenReadersAsTheyAppear) {
             else
                 QTest::keyClick(QApplication::focusWidget(), *k);
         }
-        EXPECT_EQ(notices(log, form), c.told) << c.typed;
+        EXPECT_EQ(notices(log, form), c.told) << c.typed << " shows: " << stdText(form.lblDialog->text());
         EXPECT_EQ(QAccessible::queryAccessibleInterface(form.messageNotice)->role(), QAccessible::Notification);
         EXPECT_FALSE(form.messageNotice->hasFocus());
         QTest::qWait(3500);  // past the hold after a duplicate
