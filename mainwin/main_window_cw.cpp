@@ -133,6 +133,8 @@ void Form1::Form_KeyPress(int& keyAscii) {
     // into a field would have its report overwritten by that field's own message at once.
     const auto keyerBusy = [winKey] { return winKey != nullptr && winKey->keyerOpen() && winKey->readStatus() > 0; };
     if (keyAscii == kEscape) {
+        // Esc ends the hold after a duplicate as it would in the field, which never sees it.
+        state_.entry.DupeHold.drops(kEscape, services_.clock.monotonicMs());
         // While sending, the message stops after the character being keyed and the entry stays;
         // a second Esc cuts that character short; a busy keyer drops what it holds at once.
         const bool busy = keyerBusy();

@@ -444,6 +444,25 @@ TEST_F(EntryWindowTest, AnExchangeTypedAnyTimeAfterTheDuplicatesEnterIsStored) {
     }
 }
 
+// Esc after a duplicate clears the entry and ends the hold as Enter does, though the window
+// takes Esc before the field: the exchange typed next is stored, even at once.
+TEST_F(EntryWindowTest, EscAfterADuplicateEndsTheHoldAndTheNextExchangeIsStored) {
+    const std::string logged = line({"K1ABC", "599", "CT", "599", "USA", "2026/12/05", "17:00:00"});
+    start(logged);
+    std::string expected = logged;
+    const struct {
+        const char* duplicate;  // found as the exchange goes on, or by Enter
+        const char* next;
+    } rows[] = {{"K1ABC599", "W1AW"}, {"K1ABC\r", "W1AX"}};
+    for (const auto& row : rows) {
+        typeAtSpeed(row.duplicate);
+        typeAtSpeed("\x1b");
+        typeAtSpeed(std::string(row.next) + "599CT599\r");
+        expected += line({row.next, "599", "CT", "599", "USA", "2026/12/05", "18:05:09"});
+        EXPECT_EQ(logFile(), expected) << row.duplicate;
+    }
+}
+
 TEST_F(EntryWindowTest, AnExchangeBegunInsideAQuietHoldIsDroppedAndSaid) {
     const std::string logged = line({"K1ABC", "599", "CT", "599", "USA", "2026/12/05", "17:00:00"});
     start(logged);
