@@ -105,11 +105,28 @@ std::optional<PrivilegeSegment> segmentOn(const BandBar& bar, std::size_t barInd
     const bool cw = record.mode == kCwMode;
     PrivilegeSegment segment;
     segment.bar = barIndex;
-    segment.rect = {bar.bar.left + share * (low - bandLow), bar.bar.top, share * (high - low), bar.bar.height};
+    segment.channel = record.high - record.low <= kMaxChannelKilohertz;
+    double left = bar.bar.left + share * (low - bandLow), width = share * (high - low);
+    if (segment.channel) {
+        const double least = bar.bar.width * kMinSegmentShare;
+        if (width < least) {
+            const double centre = left + width / 2;
+            width = least;
+            left = std::clamp(centre - least / 2, bar.bar.left, bar.bar.left + bar.bar.width - least);
+        }
+    }
+    segment.rect = {left, bar.bar.top, width, bar.bar.height};
     segment.low = formatKilohertz(record.low);
     segment.high = formatKilohertz(record.high);
-    segment.caption = segment.low + " - " + segment.high;
-    segment.toolTip = (cw ? "CW  " : "PH  ") + segment.caption;
+    const std::string range = segment.low + " - " + segment.high;
+    const std::string mode = cw ? "CW  " : "PH  ";
+    if (segment.channel) {
+        segment.caption = formatKilohertz((record.low + record.high) / 2);
+        segment.toolTip = mode + "channel " + segment.caption + " (" + range + ")";
+    } else {
+        segment.caption = range;
+        segment.toolTip = mode + range;
+    }
     segment.background = cw ? kCwColour : kPhoneColour;
     segment.text = cw ? kWhite : kBlack;
     return segment;

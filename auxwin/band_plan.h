@@ -22,6 +22,10 @@ inline constexpr std::size_t kMaxBandPlanRecords = 200;
 inline constexpr std::size_t kMaxChartBars = 20;
 inline constexpr std::string_view kBandEdgesClass = "O";
 inline constexpr std::string_view kCwMode = "CW";
+// A range no wider than this is a channel (60 m: 2.8 kHz about a centre frequency): it is named
+// by its centre and drawn at least kMinSegmentShare of its bar wide, so that it stays visible.
+inline constexpr float kMaxChannelKilohertz = 3;
+inline constexpr double kMinSegmentShare = 0.01;
 
 inline constexpr const char* kBandDataNotAvailableTitle = "Band Data Not Available.";
 inline constexpr const char* kBandDataNotAvailableText = "Band data not available.";
@@ -101,8 +105,9 @@ struct PrivilegeSegment {
     std::size_t bar = 0;  // index into the chart's bars
     ChartRect rect;
     std::string low, high;  // the range's edges as formatKilohertz writes them
-    std::string caption;    // "low - high"
-    std::string toolTip;    // "CW  low - high" or "PH  low - high"
+    bool channel = false;   // no wider than kMaxChannelKilohertz
+    std::string caption;    // "low - high"; a channel's centre
+    std::string toolTip;    // "CW  low - high" or "PH  low - high"; "PH  channel centre (low - high)"
     Rgb background, text;
 };
 
@@ -113,8 +118,9 @@ struct PrivilegeChart {
 
 // The chart of one class letter: one bar for each band that holds a record of the letter (at
 // most the first kMaxChartBars of them), spread below the header line, and on each bar one
-// segment for each of those records, in proportion to the band's edges. A band whose edges
-// leave no width gets its bar but no segments; a range reaching past the band's edges is cut at them.
+// segment for each of those records, in proportion to the band's edges; a channel is widened
+// about its centre to the least width, inside its bar. A band whose edges leave no width gets its
+// bar but no segments; a range reaching past the band's edges is cut at them.
 PrivilegeChart privilegeChart(const std::vector<BandPlanRecord>& records, std::string_view letter,
                               const ChartArea& area);
 

@@ -48,12 +48,13 @@ QFont chartFont(const QString& family, double points, bool bold) {
 }
 
 // The range on one line, on two when one is too wide, or nothing when neither fits: the
-// tooltip still gives it.
+// tooltip still gives it. A channel's centre is one line or nothing.
 QString fittedCaption(const QLabel& label, const PrivilegeSegment& segment) {
     const QFontMetrics metrics(label.font());
     const QRect room = label.contentsRect();
     const QString caption = qtText(segment.caption);
     if (metrics.horizontalAdvance(caption) <= room.width() && metrics.height() <= room.height()) return caption;
+    if (segment.channel) return {};
     const QString first = qtText(segment.low) + QStringLiteral(" -"), second = qtText(segment.high);
     const int width = std::max(metrics.horizontalAdvance(first), metrics.horizontalAdvance(second));
     if (width <= room.width() && metrics.lineSpacing() + metrics.height() <= room.height())

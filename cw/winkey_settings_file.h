@@ -1,8 +1,8 @@
 #pragma once
-// WK.txt in the working folder: the WinKeyer's settings, eight fields, one a line. The port,
-// pin configuration and mode are bare numbers; the five setting fields are quoted texts, kept
-// as typed (leaving a field decides what a text that is no number becomes). The last two
-// fields came later: a file that ends after the sixth still reads.
+// WK.txt in the program's data folder (Velmor, Folders::DataFolder): the WinKeyer's settings, eight fields, one a line.
+// The port, pin configuration and mode are bare numbers; the five setting fields are quoted texts, kept as typed
+// (leaving a field decides what a text that is no number becomes). The last two fields came later: a file that ends
+// after the sixth still reads.
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -3,7 +3,7 @@
 // per licence class it names ("G, A, E" gives three), its mode reduced to "CW" or "PH". Each
 // row's source stays in the table's last column, not in BandPlan.txt, whose format is fixed.
 //
-// The table holds 160 m to 23 cm; 60 m (channels too narrow to draw), 2200 m and 630 m are left
+// The table holds 160 m to 23 cm, 60 m with its channels among them; 2200 m and 630 m are left
 // out of it, as its notes explain. Technician Plus ("P") must have exactly the Technician
 // records. Rows marked S were checked against secondary sources only: they are kept, and listed
 // on every run so that nobody mistakes them for rows read in the regulation.

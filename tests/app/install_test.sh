@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The installation: `cmake --install` into an empty root puts the program, every data file, the
-# menu entry, the icon and the manual where a desktop looks for them, and the installed program,
-# started in an empty folder, finds its data beside itself.
+# menu entry, the icon, the manual, the copyright notes and the Debian changelog where a desktop
+# and dpkg look for them, and the installed program, started in an empty folder, finds its data
+# beside itself.
 set -euo pipefail
 cmake=$1
 build=$2
@@ -26,6 +27,9 @@ grep -qx "Exec=topband --documents-workdir" "$entry" || fail "the menu entry doe
 grep -qx "Icon=topband" "$entry" || fail "the menu entry names no icon"
 grep -q "<svg" "$prefix/share/icons/hicolor/scalable/apps/topband.svg" || fail "the icon is missing"
 [ -f "$prefix/share/doc/topband/copyright" ] || fail "the copyright notes are missing"
+changelog=$prefix/share/doc/topband/changelog.Debian.gz
+gzip -t "$changelog" 2>/dev/null || fail "the Debian changelog is missing or damaged"
+zcat "$changelog" | head -1 | grep -q '^topband ([0-9.]*-[0-9]*) ' || fail "the Debian changelog names no version"
 
 page=$prefix/share/man/man1/topband.1.gz
 gzip -t "$page" || fail "the manual is missing or damaged"

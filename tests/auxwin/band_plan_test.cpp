@@ -205,6 +205,37 @@ TEST_F(PrivilegeChartTest, ARecordAfterAnotherBandMakesNoBarOfItsOwn) {
     EXPECT_TRUE(chart("N").bars.empty());
 }
 
+// A channel is named by its centre and widened about it to the least width, never past its bar.
+TEST(PrivilegeChartChannels, AreNamedByTheirCentreAndDrawnAtLeastTheLeastWidth) {
+    const std::vector<BandPlanRecord> records{
+        {"60M", "O", "", 5000, 6000},      {"60M", "G", "PH", 5000, 5002.8f}, {"60M", "G", "PH", 5498.6f, 5501.4f},
+        {"60M", "G", "CW", 5997.2f, 6000}, {"60M", "G", "PH", 5600, 5603.5f},
+    };
+    const ChartArea area{1000, 800, 160};
+    const PrivilegeChart g = privilegeChart(records, "G", area);
+    ASSERT_EQ(g.segments.size(), 4u);
+    const ChartRect& bar = g.bars[0].bar;  // 850 wide from 100: 0.85 per kHz, least width 8.5
+    const struct {
+        const char* what;
+        double left, width;
+        std::string caption, toolTip;
+    } cases[] = {
+        {"at the lower edge", 100, 8.5, "5,001.400", "PH  channel 5,001.400 (5,000.000 - 5,002.800)"},
+        {"in the middle", 100 + 425 - 4.25, 8.5, "5,500.000", "PH  channel 5,500.000 (5,498.600 - 5,501.400)"},
+        {"at the upper edge", 950 - 8.5, 8.5, "5,998.600", "CW  channel 5,998.600 (5,997.200 - 6,000.000)"},
+        {"wider than a channel", 100 + 510, 3.5 * 0.85, "5,600.000 - 5,603.500", "PH  5,600.000 - 5,603.500"},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const PrivilegeSegment& s = g.segments[i];
+        EXPECT_NEAR(s.rect.left, cases[i].left, 0.01) << cases[i].what;
+        EXPECT_NEAR(s.rect.width, cases[i].width, 0.01) << cases[i].what;
+        EXPECT_EQ(s.rect.top, bar.top) << cases[i].what;
+        EXPECT_EQ(s.caption, cases[i].caption) << cases[i].what;
+        EXPECT_EQ(s.toolTip, cases[i].toolTip) << cases[i].what;
+        EXPECT_EQ(s.channel, i < 3) << cases[i].what;
+    }
+}
+
 TEST(PrivilegeChartBars, MoreThanTwentyBandsShowTheFirstTwenty) {
     std::vector<BandPlanRecord> records;
     for (int b = 1; b <= 22; ++b) {
@@ -241,14 +272,14 @@ protected:
 
 TEST_F(ShippedBandPlan, ReadsWhole) {
     EXPECT_EQ(plan.error, "");
-    EXPECT_EQ(plan.effectiveDate, "May 31, 2024");
-    EXPECT_EQ(plan.records.size(), 120u);
+    EXPECT_EQ(plan.effectiveDate, "February 13, 2026");
+    EXPECT_EQ(plan.records.size(), 136u);
     EXPECT_EQ(plan.records.front().licenceClass, "O");
 }
 
 TEST_F(ShippedBandPlan, GivesEachClassItsBands) {
-    const std::vector<std::string> all{"160M", "80M", "40M", "30M",   "20M",  "17M",  "15M", "12M",
-                                       "10M",  "6M",  "2M",  "1.25M", "70CM", "33CM", "23CM"};
+    const std::vector<std::string> all{"160M", "80M", "60M", "40M", "30M",   "20M",  "17M",  "15M",
+                                       "12M",  "10M", "6M",  "2M",  "1.25M", "70CM", "33CM", "23CM"};
     const std::vector<std::string> technician{"80M", "40M", "15M", "10M", "6M", "2M", "1.25M", "70CM", "33CM", "23CM"};
     const std::map<std::string, std::vector<std::string>> expected{
         {"N", {"80M", "40M", "15M", "10M", "1.25M", "23CM"}},
@@ -277,6 +308,25 @@ TEST_F(ShippedBandPlan, DrawsEveryRangeWhereItsRecordSaysAndTechPlusAsTechnician
     ASSERT_EQ(plus.segments.size(), technician.segments.size());
     for (std::size_t i = 0; i < plus.segments.size(); ++i)
         EXPECT_EQ(plus.segments[i].toolTip, technician.segments[i].toolTip);
+}
+
+TEST_F(ShippedBandPlan, SixtyMetresHasItsSegmentAndFourVisibleNamedChannels) {
+    const PrivilegeChart general = privilegeChart(plan.records, "G", area);
+    std::vector<std::string> toolTips;
+    for (const PrivilegeSegment& s : general.segments) {
+        if (general.bars[s.bar].band != "60M") continue;
+        toolTips.push_back(s.toolTip);
+        if (s.channel) {
+            EXPECT_GE(s.rect.width, general.bars[s.bar].bar.width * kMinSegmentShare - 1e-9) << s.toolTip;
+        }
+    }
+    EXPECT_EQ(toolTips, (std::vector<std::string>{
+                            "PH  channel 5,332.000 (5,330.600 - 5,333.400)",
+                            "PH  channel 5,348.000 (5,346.600 - 5,349.400)",
+                            "PH  5,351.500 - 5,366.500",
+                            "PH  channel 5,373.000 (5,371.600 - 5,374.400)",
+                            "PH  channel 5,405.000 (5,403.600 - 5,406.400)",
+                        }));
 }
 
 }  // namespace

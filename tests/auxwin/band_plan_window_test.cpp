@@ -64,9 +64,9 @@ TEST_F(BandPlanWindowTest, OpensOnTheExtraChartFillingTheWorkArea) {
     frmBandPlan& w = open();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Frequency Privileges"));
     EXPECT_EQ(w.Label2.text(), QStringLiteral("Extra Frequency Privileges"));
-    EXPECT_EQ(w.Label1.text(), QStringLiteral("Frequencies Effective: May 31, 2024"));
-    EXPECT_EQ(labelsNamed(w, QStringLiteral("blbl")).size(), 15u);
-    EXPECT_EQ(labelsNamed(w, QStringLiteral("bnlb")).size(), 15u);
+    EXPECT_EQ(w.Label1.text(), QStringLiteral("Frequencies Effective: February 13, 2026"));
+    EXPECT_EQ(labelsNamed(w, QStringLiteral("blbl")).size(), 16u);
+    EXPECT_EQ(labelsNamed(w, QStringLiteral("bnlb")).size(), 16u);
     EXPECT_EQ(labelsNamed(w, QStringLiteral("priv")).size(), expected("E").segments.size());
     EXPECT_TRUE(fx.ui.messages.empty());
     const QRect workArea = testing::pixels(fx.screen.work);
@@ -123,6 +123,27 @@ TEST_F(BandPlanWindowTest, SegmentsCarryTheirColoursAndTooltipsAndAWholeBandFill
     ASSERT_TRUE(bar && wholeBand);
     EXPECT_EQ(wholeBand->geometry(), bar->geometry());
     EXPECT_EQ(wholeBand->accessibleDescription(), wholeBand->toolTip());
+}
+
+TEST_F(BandPlanWindowTest, SixtyMetreChannelsAreSeenAndNamed) {
+    frmBandPlan& w = open();
+    w.Command_Click(3);  // General
+    const QImage shot = w.grab().toImage();
+    QLabel* bar = labelWithToolTip(w, QStringLiteral("blbl"), QStringLiteral("60M  5,330.600 - 5,406.400"));
+    QLabel* channel =
+        labelWithToolTip(w, QStringLiteral("priv"), QStringLiteral("PH  channel 5,348.000 (5,346.600 - 5,349.400)"));
+    ASSERT_TRUE(bar && channel);
+    EXPECT_TRUE(channel->isVisible());
+    EXPECT_GE(channel->width(), bar->width() / 100);
+    EXPECT_TRUE(bar->geometry().contains(channel->geometry()));
+    EXPECT_EQ(shot.pixelColor(channel->geometry().topLeft() + QPoint(2, 2)), QColor(0, 255, 0));
+    EXPECT_EQ(channel->accessibleName(), QStringLiteral("5,348.000"));
+    EXPECT_EQ(channel->accessibleDescription(), channel->toolTip());
+    // Neither a Technician nor a Novice has 60 m.
+    for (std::size_t i : {0u, 1u, 2u}) {
+        w.Command_Click(i);
+        EXPECT_FALSE(labelWithToolTip(w, QStringLiteral("blbl"), QStringLiteral("60M  5,330.600 - 5,406.400"))) << i;
+    }
 }
 
 TEST_F(BandPlanWindowTest, CaptionsShowWhereTheyFitAndNeverSpillOver) {

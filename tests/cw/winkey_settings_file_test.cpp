@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
+#include "core/user_folders.h"
 #include "cw/winkey_settings_file.h"
 #include "tests/fakes/failing_files.h"
 #include "tests/support/case_printing.h"
+#include "tests/support/installed_data.h"
 #include "tests/support/temp_folder.h"
 
 namespace topband {
 namespace {
 
 using testing::FailingFiles;
+using testing::installedDataFile;
 using testing::TempFolder;
 
 const std::string kFile = "3\r\n\"24\"\r\n\"55\"\r\n\"2\"\r\n\"4\"\r\n\"60\"\r\n5\r\n32\r\n";
@@ -90,6 +93,24 @@ TEST(WinKeySettingsFile, RefusesATextThatCouldNotBeReadBack) {
     WinKeySettings s = sample();
     s.ratio = "5\"0";
     EXPECT_FALSE(formatWinKeySettings(s));
+}
+
+// The program keeps the file in its data folder (Velmor), not in the working folder: the help
+// page's list of where the files live must say the same.
+TEST(WinKeySettingsFile, TheHelpPageListsItInTheDataFolder) {
+    const std::string page = installedDataFile("read160.txt");
+    const auto between = [&](const std::string& from, const std::string& to) {
+        const std::size_t start = page.find(from), end = page.find(to, start);
+        EXPECT_NE(start, std::string::npos) << from;
+        EXPECT_NE(end, std::string::npos) << to;
+        return start == std::string::npos || end == std::string::npos ? std::string() : page.substr(start, end - start);
+    };
+    const std::string workingFolder = between("It holds:", "Data files the folder lacks");
+    const std::string documents = between("Below your documents folder", "Other settings");
+    EXPECT_NE(workingFolder.find("CW.txt"), std::string::npos);
+    EXPECT_EQ(workingFolder.find(kWinKeySettingsFileName), std::string::npos);
+    EXPECT_NE(documents.find(std::string(kDataSubfolder) + " "), std::string::npos);
+    EXPECT_NE(documents.find(kWinKeySettingsFileName), std::string::npos);
 }
 
 }  // namespace
