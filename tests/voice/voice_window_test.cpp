@@ -204,9 +204,10 @@ TEST_F(VoiceWindowTest, WithNavigationOnADuplicateIsHeardOutAndTypeAheadIsHeld) 
     typeOn("K1ABC");
     press(Qt::Key_Tab);
     fx.wave.whilePlaying = nullptr;
-    // Dupe was heard to its end before the call field was announced.
-    EXPECT_EQ(played(), (Names{"Dupe.wav", "Call.wav"}));
-    EXPECT_LT(positionOf("ended Dupe.wav"), positionOf("play Call.wav"));
+    // Dupe was heard to its end; the focus never left the call field, so it is not announced
+    // again.
+    EXPECT_EQ(played(), (Names{"Dupe.wav"}));
+    EXPECT_LT(positionOf("ended Dupe.wav"), fx.wave.calls.size());
     EXPECT_GT(fx.clock.slept, 0);
 
     QCoreApplication::sendPostedEvents();
@@ -254,8 +255,9 @@ TEST_F(VoiceWindowTest, AWaitStopsAtItsBoundWhenTheSoundNeverEnds) {
     EXPECT_LT(fx.clock.slept, bound + kAnnouncementPollMs);
     typeOn("K1ABC");
     press(Qt::Key_Tab);
-    EXPECT_EQ(played().back(), "Call.wav");
+    EXPECT_EQ(played().back(), "Dupe.wav");
     EXPECT_LT(fx.clock.slept, 2 * (bound + kAnnouncementPollMs));
+    EXPECT_TRUE(form.txtCall->hasFocus());
 }
 
 TEST_F(VoiceWindowTest, TheWindowChoosesTheLevelByKeysAndDoneStoresIt) {
