@@ -575,8 +575,9 @@ TEST_F(EntryWindowTest, EnterOnADuplicateCallReportsTheDuplicateAndCommitsNothin
 
 TEST_F(EntryWindowTest, ButtonsTakeTheFocusOnlyFromTheMouse) {
     start();
-    for (QPushButton* button : {form.cmdClear, form.cmdDup, form.cmdList, form.cmdEdit, form.cmdDelete})
+    for (QPushButton* button : {form.cmdClear, form.cmdDup, form.cmdList})
         EXPECT_EQ(button->focusPolicy(), Qt::ClickFocus) << stdText(button->text());
+    // Edit and Delete are reached from the recent contacts, shown only for a chosen row.
     // Space at the start of the country and Tab after Tab move through the fields, never a button.
     form.txtCntry->setFocus();
     QTest::keyClick(form.txtCntry, Qt::Key_Space);
