@@ -38,25 +38,46 @@ std::vector<std::string> unnamedFields(QWidget& window) {
     return unnamed;
 }
 
-class EveryWindowTest : public MainWindowTest {};
+class EveryWindowTest : public MainWindowTest {
+protected:
+    // The main window and every dialog of the program, made as the program makes them.
+    std::vector<QWidget*> everyWindow() {
+        dialogs.push_back(std::make_unique<frmStationID>(state, fx.services));
+        dialogs.push_back(std::make_unique<frmEditCon>(state, fx.services, 1, [] {}));
+        dialogs.push_back(std::make_unique<Form2>(state, fx.services));
+        dialogs.push_back(std::make_unique<Form5>(fx.services, state.folders.WorkingFolder));
+        dialogs.push_back(std::make_unique<frmBandPlan>(fx.services, state.folders.WorkingFolder));
+        dialogs.push_back(std::make_unique<Form6>(state.prefs, fx.services));
+        dialogs.push_back(std::make_unique<BlindFrm>(state, fx.services, BlindFrm::Link{[] {}, [] {}}));
+        dialogs.push_back(std::make_unique<frmCodePractice>(*form.cwWindow(), fx.services));
+        std::vector<QWidget*> all = {&form, form.cwWindow()};
+        for (const auto& dialog : dialogs) all.push_back(dialog.get());
+        return all;
+    }
+    std::vector<std::unique_ptr<QDialog>> dialogs;
+};
 
 TEST_F(EveryWindowTest, NamesEveryFocusableField) {
     openOn(line(kCt));
-    std::vector<std::unique_ptr<QWidget>> windows;
-    windows.push_back(std::make_unique<frmStationID>(state, fx.services));
-    windows.push_back(std::make_unique<frmEditCon>(state, fx.services, 1, [] {}));
-    windows.push_back(std::make_unique<Form2>(state, fx.services));
-    windows.push_back(std::make_unique<Form5>(fx.services, state.folders.WorkingFolder));
-    windows.push_back(std::make_unique<frmBandPlan>(fx.services, state.folders.WorkingFolder));
-    windows.push_back(std::make_unique<Form6>(state.prefs, fx.services));
-    windows.push_back(std::make_unique<BlindFrm>(state, fx.services, BlindFrm::Link{[] {}, [] {}}));
-    windows.push_back(std::make_unique<frmCodePractice>(*form.cwWindow(), fx.services));
-    std::vector<QWidget*> all = {&form, form.cwWindow()};
-    for (const auto& window : windows) all.push_back(window.get());
     std::vector<std::string> unnamed;
-    for (QWidget* window : all)
+    for (QWidget* window : everyWindow())
         for (std::string& field : unnamedFields(*window)) unnamed.push_back(std::move(field));
     EXPECT_EQ(unnamed, std::vector<std::string>{});
+}
+
+TEST_F(EveryWindowTest, EveryDialogClosesOnEscFromTheFieldWithTheFocus) {
+    openOn(line(kCt));
+    for (QWidget* window : everyWindow()) {
+        auto* dialog = qobject_cast<QDialog*>(window);
+        if (dialog == nullptr) continue;
+        dialog->show();
+        QApplication::setActiveWindow(dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog)) << dialog->metaObject()->className();
+        QWidget* focus = dialog->focusWidget() != nullptr ? dialog->focusWidget() : dialog;
+        QTest::keyClick(focus, Qt::Key_Escape);
+        EXPECT_FALSE(dialog->isVisible()) << dialog->metaObject()->className();
+        dialog->hide();
+    }
 }
 
 }  // namespace
