@@ -24,6 +24,13 @@ std::array<std::string, 8> listColumns(int recordNumber, const Contact& contact)
             time ? *time : contact.time,  contact.country};
 }
 
+std::string spokenListRow(int recordNumber, const Contact& contact) {
+    const auto columns = listColumns(recordNumber, contact);
+    std::string line = contact.call;
+    if (!contact.section.empty()) line += ", " + contact.section;
+    return line + ", " + columns[6] + ", contact " + columns[0];
+}
+
 int otherRecordsWithCall(const ContactLog& log, int recordNumber, std::string_view call) {
     int count = 0;
     for (int i = 1; i <= log.ContactCount(); ++i)

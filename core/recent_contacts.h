@@ -17,6 +17,8 @@ std::vector<int> shownRecordNumbers(int contactCount, bool listAll);
 // The eight columns of a row: record number, call, received, section, sent, date "mm/dd",
 // time "hh:mm", country. A date or time that does not read as one is shown as stored.
 std::array<std::string, 8> listColumns(int recordNumber, const Contact& contact);
+// A row as one line for a screen reader: the call, section and time first, then the record number.
+std::string spokenListRow(int recordNumber, const Contact& contact);
 
 // The list as a spreadsheet takes it: the headings, then the rows from the bottom of the list
 // to its top, cells separated by a tab, every line ending in CR LF. A tab, CR or LF inside a

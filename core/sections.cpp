@@ -206,4 +206,22 @@ std::string SectionTable::hoverText(int index, const std::vector<Contact>& recor
 
 std::string sectionsWorkedText(int sectionsWorked) { return "Sections Worked: " + formatInteger(sectionsWorked); }
 
+std::string spokenSectionLabel(const SectionTable& table, int index) {
+    std::string spoken = table.SectionAbbr(index);
+    if (!table.SectionName(index).empty()) spoken += ", " + table.SectionName(index);
+    return spoken + (table.isWorked(index) ? ", worked" : ", needed");
+}
+
+std::string sectionsNeededText(const SectionTable& table) {
+    std::string needed;
+    for (int i = 1; i <= table.SectionCount(); ++i) {
+        if (table.isWorked(i)) continue;
+        if (!needed.empty()) needed += ", ";
+        needed += table.SectionAbbr(i);
+    }
+    const int count = table.SectionCount() - table.SectionsWorked();
+    if (count == 0) return "Sections needed: none, all " + formatInteger(table.SectionCount()) + " worked";
+    return "Sections needed (" + formatInteger(count) + "): " + needed;
+}
+
 }  // namespace topband

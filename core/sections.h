@@ -98,4 +98,11 @@ private:
 // The caption of the sections-worked label.
 std::string sectionsWorkedText(int sectionsWorked);
 
+// A section label as a screen reader says it: "CT, Connecticut, worked" or "..., needed"; the
+// abbreviation alone where the table has no long name.
+std::string spokenSectionLabel(const SectionTable& table, int index);
+
+// The sections not yet worked, in table order: "Sections needed (2): CT, EMA".
+std::string sectionsNeededText(const SectionTable& table);
+
 }  // namespace topband

@@ -83,6 +83,12 @@ void frmCodePractice::layOut() {
 }
 
 void frmCodePractice::setUpKeyboard() {
+    // The captions stand apart from their fields, so each field carries its own name.
+    const std::pair<QWidget*, const char*> named[] = {
+        {&Text1, "Text to send"}, {&Text3, "Number of groups"},      {&Text4, "Characters per group"},
+        {&Text2, "Text sent"},    {&Text5, "Keyboard text to send"},
+    };
+    for (const auto& [field, name] : named) field->setAccessibleName(QString::fromUtf8(name));
     keys_->attach(Text5, [this](int& key) { Text5_KeyPress(key); });
     // Whatever reaches the keyboard box other than by a key it keys nothing, and the box stays empty.
     filterFieldText(Text5, [](char16_t) -> char16_t { return 0; });

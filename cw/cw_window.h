@@ -167,6 +167,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void nameFieldsForScreenReaders();
 
 private:
     void layOut();

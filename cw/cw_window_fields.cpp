@@ -27,6 +27,7 @@ constexpr int kParallelAddressLength = 10;
 }  // namespace
 
 void CWFrm::setUpFields() {
+    nameFieldsForScreenReaders();
     for (QLineEdit* field : messageFields_) {
         field->setMaxLength(static_cast<int>(kCwFieldMaxLength));
         filterFieldText(*field, messageCharacter);
@@ -190,6 +191,31 @@ WaitMethod CWFrm::waitMethod() const {
     if (optLoop.isChecked()) return WaitMethod::Loop;
     if (OptSleep.isChecked()) return WaitMethod::Sleep;
     return WaitMethod::Timer;
+}
+
+// Each field says what it holds: the window's captions stand apart from the fields, so a
+// screen reader would call every one of them "text".
+void CWFrm::nameFieldsForScreenReaders() {
+    for (std::size_t i = 0; i < messageFields_.size(); ++i) {
+        messageFields_[i]->setAccessibleName(QStringLiteral("F%1 message").arg(i + 1));
+        messageFields_[i]->setAccessibleDescription(QStringLiteral("The message the F%1 key sends.").arg(i + 1));
+    }
+    const struct {
+        QWidget& field;
+        const char* name;
+        const char* description;
+    } named[] = {
+        {Text10, "Serial port number", ""},
+        {Text14, "Parallel port address", ""},
+        {Text11, "Speed in WPM", "The arrows of the main window change it too."},
+        {txtSpace, "Word space", ""},
+        {txtLoop, "Loop delay", "Loops per 60 ms"},
+        {txtCWLoop, "Loop seconds", "The pause in seconds before the F1 message is sent again."},
+    };
+    for (const auto& field : named) {
+        field.field.setAccessibleName(QString::fromUtf8(field.name));
+        if (*field.description != '\0') field.field.setAccessibleDescription(QString::fromUtf8(field.description));
+    }
 }
 
 CwInterfaceKind CWFrm::interfaceKind() const { return static_cast<CwInterfaceKind>(state_.cw.CWInterface); }

@@ -91,6 +91,8 @@ public:
     void fillSectionTable();
     bool CheckSection();
     void paintSections();
+    // Alt+N: the sections still needed, on the message line.
+    void sayNeededSections();
     void Label10_Click(int index);
     void Label10_MouseMove(int index);
     void Form_MouseMove();
@@ -161,6 +163,9 @@ private:
     // The record number in the first column of the row the operator selected; nothing without one.
     std::optional<int> selectedRecord() const;
     void showListButtons(bool shown);
+    std::optional<bool> routeListKey(const QKeyEvent& key);
+    // Moves the keys to the list, the row chosen before (or else the newest) selected.
+    void enterList();
     // The delete flow for one record: the question, then the rewrite and reload.
     void deleteRecord(int recordNumber);
     // Rewrites the log file from `records` and reloads it; a failed rewrite is reported and

@@ -199,18 +199,24 @@ void Form1::createControls() {
     d.place(*lblRecentContacts, 120, 4600, 1700, 340, kHeadingFont);
     cmdList = new QPushButton(QStringLiteral("Last 20"), panel);
     cmdList->setToolTip(QStringLiteral("List all or last 20 contacts (Listing all will slow the program)"));
-    cmdEdit = new QPushButton(QStringLiteral("Edit Contact"), panel);
-    cmdDelete = new QPushButton(QStringLiteral("Delete Contact"), panel);
-    // Buttons take the focus from the mouse only: Space or Tab from a field never lands on one.
-    for (QPushButton* button : {cmdClear, cmdDup, cmdList, cmdEdit, cmdDelete}) button->setFocusPolicy(Qt::ClickFocus);
+    cmdEdit = new QPushButton(QStringLiteral("&Edit Contact"), panel);
+    cmdDelete = new QPushButton(QStringLiteral("&Delete Contact"), panel);
+    // These buttons take the focus from the mouse only: Space or Tab from a field never lands on one.
+    for (QPushButton* button : {cmdClear, cmdDup, cmdList}) button->setFocusPolicy(Qt::ClickFocus);
+    // Edit and Delete show only for a chosen row, and Tab reaches them from the list.
+    for (QPushButton* button : {cmdEdit, cmdDelete}) button->setFocusPolicy(Qt::StrongFocus);
     d.place(*cmdList, 1900, 4600, 900, 340, kTextFont);
     d.place(*cmdEdit, 2900, 4600, 1300, 340, kTextFont);
     d.place(*cmdDelete, 4300, 4600, 1300, 340, kTextFont);
     ListView1 = new QTreeWidget(panel);
     ListView1->setRootIsDecorated(false);
-    ListView1->setToolTip(QStringLiteral("Click record to edit or delete."));
+    ListView1->setToolTip(QStringLiteral("Click record to edit or delete (keys: Alt+L from the call field)."));
+    ListView1->setAccessibleDescription(QStringLiteral(
+        "Up and Down choose a contact, Enter edits it, Delete deletes it, Escape goes back to the call."));
     // Down to the foot of the window, so that "Last 20" shows as many rows as there is room for.
     d.place(*ListView1, 120, 5000, 6300, 2080, kTextFont);
+    setTabOrder(ListView1, cmdEdit);
+    setTabOrder(cmdEdit, cmdDelete);
     nameControlsForScreenReaders();
 }
 

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTreeWidget>
 
 #include "cw/cw_messages.h"
 #include "cw/cw_settings_file.h"
@@ -47,6 +48,11 @@ bool Form1::routeKeyToHandlers(QKeyEvent& key) {
     // not the system did); a held arrow steps the speed at a pace the operator can follow,
     // timed by the keyboard's own clock, so a backlog of repeats on a busy machine is no burst.
     if (key.isAutoRepeat() && isFunctionKey(keyCode)) return true;
+    if (const auto listVerdict = routeListKey(key)) return *listVerdict;
+    if (key.modifiers() == Qt::AltModifier && key.key() == Qt::Key_N) {
+        sayNeededSections();
+        return true;
+    }
     // Ctrl+Up and Ctrl+Down in the call field step through the spots; elsewhere they change
     // the speed as the arrows alone do.
     if ((keyCode == kKeyUp || keyCode == kKeyDown) && shiftStateOf(key) == kShiftCtrl && txtCall->hasFocus()) {
@@ -141,6 +147,8 @@ void Form1::Form_KeyPress(int& keyAscii) {
         if (busy) winKey->clearKeyerBuffer();
         if (busy || cwFrm_->sending())
             cwFrm_->stop();
+        else if (focusWidget() == ListView1)
+            txtCall->setFocus();  // back from the recent contacts, the entry as it was
         else
             cmdClear_Click();
         keyAscii = kNoKey;

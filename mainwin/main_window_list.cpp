@@ -1,5 +1,7 @@
 // The recent-contacts list and the edit and delete flows of the main window.
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -18,6 +20,10 @@ void Form1::connectList() {
     connect(cmdEdit, &QPushButton::clicked, this, [this] { cmdEdit_Click(); });
     connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
     connect(ListView1, &QTreeWidget::itemClicked, this, [this] { ListView1_ItemClick(); });
+    // A row chosen with the arrows offers Edit and Delete as a click does.
+    connect(ListView1, &QTreeWidget::itemSelectionChanged, this, [this] {
+        if (focusWidget() == ListView1) ListView1_ItemClick();
+    });
     connect(ListView1->header(), &QHeaderView::sectionClicked, this,
             [this](int column) { ListView1_ColumnClick(column); });
     ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -39,11 +45,56 @@ void Form1::connectList() {
 void Form1::Listdisplay() {
     ListView1->clear();
     for (const int number : shownRecordNumbers(state_.logbook.log.ContactCount(), ListAll)) {
+        const Contact& contact = state_.logbook.log.record(number);
         QStringList columns;
-        for (const std::string& column : listColumns(number, state_.logbook.log.record(number)))
-            columns << qtText(column);
-        ListView1->addTopLevelItem(new QTreeWidgetItem(columns));
+        for (const std::string& column : listColumns(number, contact)) columns << qtText(column);
+        auto* row = new QTreeWidgetItem(columns);
+        // A screen reader speaks the current cell, which is the first: it says the whole row.
+        row->setData(0, Qt::AccessibleTextRole, qtText(spokenListRow(number, contact)));
+        ListView1->addTopLevelItem(row);
     }
+}
+
+// Alt+L moves to the list with a row chosen; so do Alt+E and Alt+D while the Edit and Delete
+// buttons are hidden, and once they show, those press them. In the list the arrows choose a row
+// (the speed keys of the window stand aside), Enter edits it and Delete deletes it; Esc is the
+// window's own key. Gives whether the key is swallowed when the list decides it, nothing for the
+// other handlers.
+std::optional<bool> Form1::routeListKey(const QKeyEvent& key) {
+    if (key.modifiers() == Qt::AltModifier) {
+        if (key.key() == Qt::Key_E && cmdEdit->isVisible())
+            cmdEdit_Click();
+        else if (key.key() == Qt::Key_D && cmdDelete->isVisible())
+            cmdDelete_Click();
+        else if (key.key() == Qt::Key_L || key.key() == Qt::Key_E || key.key() == Qt::Key_D)
+            enterList();
+        else
+            return std::nullopt;
+        return true;
+    }
+    if (focusWidget() != ListView1 || (key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return std::nullopt;
+    switch (key.key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: cmdEdit_Click(); return true;
+        case Qt::Key_Delete: cmdDelete_Click(); return true;
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End: return false;
+        default: return std::nullopt;
+    }
+}
+
+void Form1::enterList() {
+    ListView1->setFocus(Qt::ShortcutFocusReason);
+    if (!selectedRecord()) {
+        QTreeWidgetItem* current = ListView1->currentItem();
+        if (current == nullptr) current = ListView1->topLevelItem(0);
+        if (current != nullptr) ListView1->setCurrentItem(current);
+    }
+    showListButtons(selectedRecord().has_value());
 }
 
 // The rows as the list shows them, whatever their order, for a spreadsheet.

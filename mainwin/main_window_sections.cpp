@@ -83,8 +83,11 @@ void Form1::paintSections() {
         const bool isWorked = state_.logbook.sections.isWorked(i);
         const LabelColours colours =
             sectionLabelColours(isWorked, state_.prefs.WorkedColor, state_.prefs.UnworkedColor, kSectionCell);
-        Label10.at(static_cast<std::size_t>(i))
-            ->setStyleSheet(QStringLiteral("background-color: %1; color: %2; font-weight: %3;")
+        QLabel& label = *Label10.at(static_cast<std::size_t>(i));
+        // Worked or needed in words too; set only on a change, which a screen reader is told of.
+        const QString spoken = qtText(spokenSectionLabel(state_.logbook.sections, i));
+        if (label.accessibleName() != spoken) label.setAccessibleName(spoken);
+        label.setStyleSheet(QStringLiteral("background-color: %1; color: %2; font-weight: %3;")
                                 .arg(cssColour(colours.cell), cssColour(colours.text),
                                      isWorked ? QStringLiteral("bold") : QStringLiteral("normal")));
     }
@@ -99,6 +102,8 @@ bool Form1::CheckSection() {
     }
     return !verdict.invalid;
 }
+
+void Form1::sayNeededSections() { showMessage(qtText(sectionsNeededText(state_.logbook.sections))); }
 
 void Form1::Label10_Click(int index) { txtSec->setText(Label10.at(static_cast<std::size_t>(index))->text()); }
 

@@ -70,6 +70,21 @@ void Form2::layOut() {
 }
 
 void Form2::setUpKeyboard() {
+    // Each field is named by its caption, which stands apart from it on the sheet.
+    const std::pair<const QLabel*, QWidget*> captioned[] = {{&Label2, &Text2},  {&Label11, &Text10}, {&Label6, &Text5},
+                                                            {&Label9, &Text6},  {&Label8, &Text7},   {&Label7, &Text8},
+                                                            {&Label12, &Text11}};
+    for (const auto& [caption, field] : captioned) {
+        QString name = caption->text();
+        const qsizetype cut = name.indexOf(QLatin1Char('('));
+        if (cut > 0) {
+            field->setAccessibleDescription(
+                name.mid(cut).remove(QLatin1Char('(')).remove(QLatin1Char(')')).remove(QLatin1Char(':')));
+            name.truncate(cut);
+        }
+        name.remove(QLatin1Char(':'));
+        field->setAccessibleName(name.trimmed());
+    }
     // Enter in a one-line field or on an option writes the file; Enter on Done closes.
     Command4.setDefault(true);
     // The soapbox takes Enter as a new line and leaves Tab to move on.

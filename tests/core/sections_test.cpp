@@ -165,5 +165,18 @@ TEST(SectionsWorkedLabel, ShowsThePlainCount) {
     EXPECT_EQ(sectionsWorkedText(86), "Sections Worked: 86");
 }
 
+TEST(SectionTable, SaysEachSectionWorkedOrNeededAndListsTheNeededInTableOrder) {
+    SectionTable table({{"CT", "Connecticut", "1"}, {"ZZ", "", "1"}, {"EMA", "East Massachusetts", "1"}});
+    EXPECT_EQ(sectionsNeededText(table), "Sections needed (3): CT, ZZ, EMA");
+    ASSERT_TRUE(table.markWorked("ema"));
+    EXPECT_EQ(spokenSectionLabel(table, 1), "CT, Connecticut, needed");
+    EXPECT_EQ(spokenSectionLabel(table, 2), "ZZ, needed");  // no long name: the abbreviation alone
+    EXPECT_EQ(spokenSectionLabel(table, 3), "EMA, East Massachusetts, worked");
+    EXPECT_EQ(sectionsNeededText(table), "Sections needed (2): CT, ZZ");
+    table.markWorked("CT");
+    table.markWorked("ZZ");
+    EXPECT_EQ(sectionsNeededText(table), "Sections needed: none, all 3 worked");
+}
+
 }  // namespace
 }  // namespace topband

@@ -149,6 +149,28 @@ TEST_F(EntryWindowTest, ACommittedContactIsStoredWrittenAndCounted) {
     EXPECT_EQ(textOf(*form.lblDialog), "Duplicate K1ABC CT 2026/12/05 18:05:09  Rec#  1");
 }
 
+TEST_F(EntryWindowTest, SectionLabelsSayWorkedOrNeededAndAltNListsTheNeededOnes) {
+    start(line({"W1AW", "599", "CT", "599", "USA", "2026/12/05", "18:01:00"}));
+    const auto spoken = [&](const char* abbreviation) {
+        return stdText(
+            form.Label10.at(static_cast<std::size_t>(state.logbook.sections.find(abbreviation)))->accessibleName());
+    };
+    EXPECT_EQ(spoken("CT"), "CT, Connecticut, worked");
+    EXPECT_EQ(spoken("EMA"), "EMA, East Massachusetts, needed");
+
+    type(form.txtCall, "k1abc599ema599");
+    enter(form.txtRSTS);
+    ASSERT_EQ(state.logbook.log.ContactCount(), 2);
+    EXPECT_EQ(spoken("EMA"), "EMA, East Massachusetts, worked");
+
+    form.txtCall->setFocus();
+    QTest::keyClick(form.txtCall, Qt::Key_N, Qt::AltModifier);
+    const std::string needed = textOf(*form.lblDialog);
+    EXPECT_EQ(needed.rfind("Sections needed (84): ME, NH, RI, VT, WMA, ", 0), 0u) << needed;
+    EXPECT_EQ(needed.find("EMA"), std::string::npos) << needed;
+    EXPECT_EQ(textOf(*form.txtCall), "") << "the key types nothing";
+}
+
 TEST_F(EntryWindowTest, ADxStationGivenSectionDxIsStoredWithoutASection) {
     start();
     type(form.txtCall, "G3XYZ579");
@@ -594,8 +616,9 @@ TEST_F(EntryWindowTest, EnterOnADuplicateCallReportsTheDuplicateAndCommitsNothin
 
 TEST_F(EntryWindowTest, ButtonsTakeTheFocusOnlyFromTheMouse) {
     start();
-    for (QPushButton* button : {form.cmdClear, form.cmdDup, form.cmdList, form.cmdEdit, form.cmdDelete})
+    for (QPushButton* button : {form.cmdClear, form.cmdDup, form.cmdList})
         EXPECT_EQ(button->focusPolicy(), Qt::ClickFocus) << stdText(button->text());
+    // Edit and Delete are reached from the recent contacts, shown only for a chosen row.
     // Space at the start of the country and Tab after Tab move through the fields, never a button.
     form.txtCntry->setFocus();
     QTest::keyClick(form.txtCntry, Qt::Key_Space);

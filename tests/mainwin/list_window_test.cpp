@@ -156,6 +156,99 @@ TEST_F(RecentContactsTest, TheFocusComesBackToTheCallAfterEditAndDelete) {
     EXPECT_EQ(state.logbook.log.ContactCount(), 3);
 }
 
+// The keys alone: from the call field to a row, the edit window and the delete question, and back.
+class ListKeysTest : public RecentContactsTest {
+protected:
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        // The window is active again once a dialog closes, as on a desktop.
+        if (!form.isActiveWindow()) {
+            QApplication::setActiveWindow(&form);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        }
+        QTest::keyClick(form.focusWidget(), key, modifiers);
+    }
+    std::string currentCall() const {
+        const QTreeWidgetItem* current = form.ListView1->currentItem();
+        return current != nullptr && current->isSelected() ? stdText(current->text(1)) : "";
+    }
+};
+
+class ListMoveKeyTest : public ListKeysTest, public ::testing::WithParamInterface<Qt::Key> {};
+
+TEST_P(ListMoveKeyTest, LeadsFromTheCallFieldToTheNewestRow) {
+    start(numberedLog(3));
+    ASSERT_EQ(form.focusWidget(), form.txtCall);
+    ASSERT_FALSE(buttonsShown());
+    const std::size_t messagesBefore = fx.ui.messages.size();
+    press(GetParam(), Qt::AltModifier);
+    EXPECT_EQ(form.focusWidget(), form.ListView1);
+    EXPECT_EQ(currentCall(), "K3AA");
+    EXPECT_TRUE(buttonsShown());
+    EXPECT_EQ(fx.ui.messages.size(), messagesBefore) << "nothing is deleted on the way";
+}
+
+// Alt+L, and the mnemonics of Edit Contact and Delete Contact while those are hidden.
+INSTANTIATE_TEST_SUITE_P(AltL_AltE_AltD, ListMoveKeyTest, ::testing::Values(Qt::Key_L, Qt::Key_E, Qt::Key_D));
+
+TEST_F(ListKeysTest, EachRowReadsAsOneLine) {
+    start({contact("K1ABC", "CT", "USA", "22:01:07"), contact("G3XYZ", "", "England", "03:04")});
+    const auto spoken = [&](int row) {
+        return stdText(form.ListView1->topLevelItem(row)->data(0, Qt::AccessibleTextRole).toString());
+    };
+    EXPECT_EQ(spoken(0), "G3XYZ, 03:04, contact 2");
+    EXPECT_EQ(spoken(1), "K1ABC, CT, 22:01, contact 1");
+}
+
+TEST_F(ListKeysTest, EnterEditsTheChosenRowDeleteAsksAndEscGoesBackWithTheEntryKept) {
+    start(numberedLog(3));
+    state.cw.CWInterface = 1;  // the arrows change the speed everywhere but in the list
+    QTest::keyClicks(form.txtCall, QStringLiteral("w9"));
+
+    press(Qt::Key_L, Qt::AltModifier);
+    press(Qt::Key_Down);
+    EXPECT_EQ(currentCall(), "K2AA");
+    EXPECT_EQ(textOf(*form.lblDialog).find("WPM"), std::string::npos);
+    whenModalOpens([](QWidget& modal) {
+        auto& edit = dynamic_cast<frmEditCon&>(modal);
+        edit.txtEditCall.selectAll();
+        QTest::keyClicks(&edit.txtEditCall, QStringLiteral("k2zz"));
+        QTest::mouseClick(&edit.cmdDone, Qt::LeftButton);
+    });
+    press(Qt::Key_Return);
+    EXPECT_EQ(state.logbook.log.record(2).call, "K2ZZ");
+    EXPECT_EQ(form.focusWidget(), form.txtCall);
+
+    fx.ui.messageAnswers.push_back(MessageAnswer::Yes);
+    press(Qt::Key_L, Qt::AltModifier);
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    EXPECT_EQ(currentCall(), "K1AA");
+    press(Qt::Key_Delete);
+    ASSERT_TRUE(fx.ui.shownMessageTitled("Are you sure?"));
+    EXPECT_EQ(logText(), line(contact("K2ZZ", "CT")) + line(contact("K3AA", "CT")));
+    EXPECT_EQ(form.focusWidget(), form.txtCall);
+
+    press(Qt::Key_L, Qt::AltModifier);
+    press(Qt::Key_Escape);
+    EXPECT_EQ(form.focusWidget(), form.txtCall);
+    EXPECT_EQ(textOf(*form.txtCall), "W9");
+    EXPECT_EQ(state.logbook.log.ContactCount(), 2);
+}
+
+TEST_F(ListKeysTest, TheShownButtonsAnswerTheirMnemonicsAndTakeTheFocusByTab) {
+    start(numberedLog(2));
+    press(Qt::Key_L, Qt::AltModifier);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(form.focusWidget(), form.cmdEdit);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(form.focusWidget(), form.cmdDelete);
+    fx.ui.messageAnswers.push_back(MessageAnswer::Yes);
+    press(Qt::Key_D, Qt::AltModifier);
+    // A mnemonic presses its button as a click does, the button drawn down for a moment first.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fx.ui.shownMessageTitled("Are you sure?"); }));
+    EXPECT_EQ(logText(), line(contact("K1AA", "CT")));
+}
+
 TEST_F(RecentContactsTest, AFailedRewriteIsReportedAndChangesNothing) {
     start(numberedLog(3));
     const std::string before = logText();
