@@ -107,15 +107,24 @@ class PostingWavePlayer final : public WavePlayer {
 public:
     explicit PostingWavePlayer(std::unique_ptr<SoundOutput> output)
         : audio_(std::make_unique<AudioSide>(std::move(output))) {}
-    ~PostingWavePlayer() override {
+    ~PostingWavePlayer() override { shutDown(); }
+
+    // Its thread stuck in a stalled server, the audio side is left to the end of the process
+    // rather than holding the window's closing up.
+    bool shutDown() override {
+        if (!audio_) return !stuck_;
         close();
-        // Its thread stuck in a stalled server, the audio side is left to the end of the process
-        // rather than holding the window's closing up.
-        if (!audio_->shutDown(kAudioThreadShutdownMs)) static_cast<void>(audio_.release());
+        if (audio_->shutDown(kAudioThreadShutdownMs)) {
+            audio_.reset();
+            return true;
+        }
+        static_cast<void>(audio_.release());
+        stuck_ = true;
+        return false;
     }
 
     void close() override {
-        if (playing_) audio_->post({nullptr, ++generation_, SteadyClock::now()});
+        if (playing_ && audio_) audio_->post({nullptr, ++generation_, SteadyClock::now()});
         playing_ = false;
         sound_.reset();
     }
@@ -131,7 +140,7 @@ public:
     }
 
     void play() override {
-        if (!sound_) return;
+        if (!sound_ || !audio_) return;
         startedAt_ = SteadyClock::now();
         audio_->post({sound_, ++generation_, startedAt_});
         playing_ = true;
@@ -149,7 +158,8 @@ public:
     int lengthMs() const override { return sound_ ? sound_->lengthMs() : 0; }
 
 private:
-    std::unique_ptr<AudioSide> audio_;
+    std::unique_ptr<AudioSide> audio_;  // none once shut down
+    bool stuck_ = false;                // shut down with its thread stuck in the sound server
     std::shared_ptr<const WaveSound> sound_;
     std::uint64_t generation_ = 0;
     bool playing_ = false;

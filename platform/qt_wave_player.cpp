@@ -3,8 +3,9 @@
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSink>
-#include <QBuffer>
 #include <QMediaDevices>
+#include <QTimer>
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -46,8 +47,10 @@ QByteArray deviceBytes(const std::vector<std::int16_t>& samples, const QAudioFor
     return bytes;
 }
 
-// The default output's sink. Qt's sound-server back ends wait on the server while a sink opens
-// and stops, so this runs on the posting player's audio thread only.
+// The default output's sink, fed by a timer from the sound's bytes ("push" mode: Qt 6.4's
+// PulseAudio sink reads past its own buffer when it pulls from a source with a buffer size
+// set). Qt's sound-server back ends wait on the server while a sink opens and stops, so this
+// runs on the posting player's audio thread only.
 class QtSoundOutput final : public SoundOutput {
 public:
     ~QtSoundOutput() override { stop(); }
@@ -58,9 +61,8 @@ public:
         if (device.isNull()) return std::nullopt;
         const QAudioFormat format = formatFor(device, sound);
         if (format.sampleFormat() == QAudioFormat::Unknown || format.channelCount() < 1) return std::nullopt;
-        source_ = std::make_unique<QBuffer>();
-        source_->setData(deviceBytes(convertSound(sound, format.sampleRate(), format.channelCount()).samples, format));
-        source_->open(QIODevice::ReadOnly);
+        pcm_ = deviceBytes(convertSound(sound, format.sampleRate(), format.channelCount()).samples, format);
+        fed_ = 0;
         sink_ = std::make_unique<QAudioSink>(device, format);
         // Room for a busy machine to fall behind the sound for a moment without a gap in it.
         sink_->setBufferSize(format.bytesForDuration(std::int64_t{kAssumedSoundBufferMs} * 1000));
@@ -68,20 +70,42 @@ public:
             const QAudio::Error error = sink_->error();
             if (error == QAudio::OpenError || error == QAudio::IOError || error == QAudio::FatalError) failed();
         });
-        sink_->start(source_.get());
-        if (sink_->state() == QAudio::StoppedState || sink_->error() == QAudio::OpenError) return std::nullopt;
+        device_ = sink_->start();
+        if (!device_ || sink_->state() == QAudio::StoppedState || sink_->error() == QAudio::OpenError) {
+            stop();
+            return std::nullopt;
+        }
+        feed();
+        feedTimer_ = std::make_unique<QTimer>();
+        QObject::connect(feedTimer_.get(), &QTimer::timeout, feedTimer_.get(), [this] { feed(); });
+        feedTimer_->start(kFeedIntervalMs);
         return static_cast<int>(format.durationForBytes(static_cast<qint32>(sink_->bufferSize())) / 1000);
     }
 
     void stop() override {
+        feedTimer_.reset();
         if (sink_) sink_->stop();
         sink_.reset();
-        source_.reset();
+        device_ = nullptr;
+        pcm_.clear();
     }
 
 private:
+    static constexpr int kFeedIntervalMs = 20;
+
+    // Hands the sink as much of the rest of the sound as its buffer has room for.
+    void feed() {
+        const qsizetype room = std::min<qsizetype>(sink_->bytesFree(), pcm_.size() - fed_);
+        const qint64 written = room > 0 ? device_->write(pcm_.constData() + fed_, room) : 0;
+        if (written > 0) fed_ += static_cast<qsizetype>(written);
+        if (fed_ >= pcm_.size() && feedTimer_) feedTimer_->stop();
+    }
+
     std::unique_ptr<QAudioSink> sink_;
-    std::unique_ptr<QBuffer> source_;
+    QIODevice* device_ = nullptr;  // the sink's own, valid while it plays
+    std::unique_ptr<QTimer> feedTimer_;
+    QByteArray pcm_;
+    qsizetype fed_ = 0;
 };
 
 }  // namespace
