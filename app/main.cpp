@@ -19,6 +19,7 @@
 #include "platform/key_ports.h"
 #include "platform/qt_screen.h"
 #include "platform/qt_ui.h"
+#include "platform/qt_speaker.h"
 #include "platform/qt_wave_player.h"
 #include "platform/termination_signals.h"
 #include "platform/winkeyer.h"
@@ -129,7 +130,8 @@ int main(int argc, char** argv) {
     QtUi ui;
     QtScreen screen;
     const std::unique_ptr<WavePlayer> wave = makeQtWavePlayer();
-    Services services{files, clock, settings, ui, screen, *wave};
+    const std::unique_ptr<Speaker> speaker = makeQtSpeaker();
+    Services services{files, clock, settings, ui, screen, *wave, *speaker};
     AppState state;
     state.folders.WorkingFolder = files.currentFolder();
 
