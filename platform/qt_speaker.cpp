@@ -66,6 +66,8 @@ private:
             [this](QTextToSpeech::ErrorReason, const QString& error) { setUnavailable(error.toStdString()); });
         if (engine_->state() == QTextToSpeech::Error)
             return setUnavailable("the speech service does not answer: " + engine_->errorString().toStdString());
+        const std::lock_guard lock(mutex_);
+        reason_.clear();
         available_ = true;
     }
     void setUnavailable(const std::string& reason) {

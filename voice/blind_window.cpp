@@ -41,6 +41,8 @@ BlindFrm::BlindFrm(AppState& state, Services& services, Link link, QWidget* pare
     for (const VoiceOption option : kOptions)
         connect(&optionButton(option), &QRadioButton::clicked, this, [this, option] { Option_Click(option); });
     connect(&Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    SpeechCheck.setInterval(1000);
+    connect(&SpeechCheck, &QTimer::timeout, this, [this] { showSpeechAvailability(); });
     Form_Load();
 }
 
@@ -111,6 +113,7 @@ void BlindFrm::reject() {
 }
 
 void BlindFrm::hideToEntry() {
+    SpeechCheck.stop();
     hide();
     link_.returnToEntry();
 }
@@ -118,6 +121,7 @@ void BlindFrm::hideToEntry() {
 void BlindFrm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     showSpeechAvailability();
+    SpeechCheck.start();
     optionButton(chosenOption()).setFocus();
 }
 

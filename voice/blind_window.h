@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <functional>
 #include <string_view>
 
@@ -61,6 +62,8 @@ public:
     // beneath it, when no speech service answers.
     QCheckBox Speech{QStringLiteral("&Speech"), this};
     QLabel SpeechStatus{this};
+    // The speech service may come up, or go, while the window is open.
+    QTimer SpeechCheck{this};
     QPushButton Command1{QStringLiteral("Done"), this};
 
 protected:

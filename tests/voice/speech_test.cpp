@@ -84,6 +84,13 @@ TEST_F(SpeechTest, WithoutASpeechServiceTheOptionSaysWhyAndTheFilesStillPlay) {
     press(Qt::Key_Tab);
     ASSERT_FALSE(fx.wave.played().empty());
     EXPECT_EQ(fx.wave.played().back(), "Dupe.wav");
+    EXPECT_TRUE(said().empty());
+
+    // The service comes up (it takes seconds to start) while the window is open.
+    form.mnuBlind_Click();
+    fx.speaker.reason.clear();
+    EXPECT_TRUE(QTest::qWaitFor([&window] { return window.Speech.isEnabled(); }));
+    EXPECT_EQ(textOf(window.SpeechStatus), "");
 }
 
 }  // namespace
