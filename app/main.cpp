@@ -1,6 +1,7 @@
 // Topband: settles the folders, seeds the working folder, then runs the main window.
 #include <QApplication>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 
@@ -18,6 +19,7 @@
 #include "platform/key_ports.h"
 #include "platform/qt_screen.h"
 #include "platform/qt_ui.h"
+#include "platform/qt_speaker.h"
 #include "platform/qt_wave_player.h"
 #include "platform/termination_signals.h"
 #include "platform/winkeyer.h"
@@ -128,7 +130,8 @@ int main(int argc, char** argv) {
     QtUi ui;
     QtScreen screen;
     const std::unique_ptr<WavePlayer> wave = makeQtWavePlayer();
-    Services services{files, clock, settings, ui, screen, *wave};
+    const std::unique_ptr<Speaker> speaker = makeQtSpeaker();
+    Services services{files, clock, settings, ui, screen, *wave, *speaker};
     AppState state;
     state.folders.WorkingFolder = files.currentFolder();
 
@@ -142,19 +145,29 @@ int main(int argc, char** argv) {
     // The event loop's end comes before it starts when a signal came during a dialog so far.
     if (const int signalled = signals.exitStatus()) return signalled;
 
-    RealKeyPorts keyPorts;
-    const std::unique_ptr<WinKeyer> winKeyer = makeSerialWinKeyer();
-    Form1 form(state, services, {keyPorts, monotonicElementClock(), *winKeyer});
-    form.endProgram = [](int exitCode) { QCoreApplication::exit(exitCode); };
-    running = &form;
-    const bool loaded = form.Form_Load();
-    if (!loaded || signals.received()) {
-        running = nullptr;
-        return ended(1);
+    int exitCode = 0;
+    {
+        RealKeyPorts keyPorts;
+        const std::unique_ptr<WinKeyer> winKeyer = makeSerialWinKeyer();
+        Form1 form(state, services, {keyPorts, monotonicElementClock(), *winKeyer});
+        form.endProgram = [](int code) { QCoreApplication::exit(code); };
+        running = &form;
+        const bool loaded = form.Form_Load();
+        if (!loaded || signals.received()) {
+            running = nullptr;
+            return ended(1);
+        }
+        form.show();
+        if (tour) tour->finishWith(form);
+        exitCode = QApplication::exec();
+        running = nullptr;  // the window is taken down from here on
     }
-    form.show();
-    if (tour) tour->finishWith(form);
-    const int exitCode = QApplication::exec();
-    running = nullptr;  // the window is taken down from here on
+    // The window and the keying are down and the log is written. An audio thread stuck in a sound
+    // server that stopped answering would make Qt's sound system abort as it is torn down at
+    // exit, so the process then ends without tearing anything more down.
+    if (!wave->shutDown()) {
+        std::cout.flush();
+        std::_Exit(ended(exitCode));
+    }
     return ended(exitCode);
 }

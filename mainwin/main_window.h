@@ -316,6 +316,9 @@ private:
     // Announces each of the five entry fields as it takes the focus, as the level has it.
     void connectVoiceNavigation();
     void announceField(EntryField field);
+    // With speech on, leaving the call field says its country, bearing and whether it is a new
+    // multiplier (a duplicate says itself on the message line).
+    void speakCallResult();
     void announceDupe();
     std::unique_ptr<BlindFrm> blindFrm_;
     FocusAnnouncements focusAnnouncements_;

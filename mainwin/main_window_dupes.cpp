@@ -71,10 +71,12 @@ void Form1::setMessageLine(const QString& text, bool alarm) {
     if (clockWarning_ && text.trimmed().isEmpty()) {
         lblDialog->setText(QStringLiteral("Check the clock: local time + UTC offset is more than a minute off UTC!"));
         showDialogAlarm(true);
-        return;
+    } else {
+        lblDialog->setText(text);
+        showDialogAlarm(alarm);
     }
-    lblDialog->setText(text);
-    showDialogAlarm(alarm);
+    if (!lblDialog->text().trimmed().isEmpty())
+        speakIfOn(services_.settings, services_.speaker, stdText(lblDialog->text()));
 }
 
 void Form1::checkClock() {

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 
 #include "mainwin/main_window.h"
+#include "window/qt_text.h"
 #include "voice/blind_window.h"
 
 namespace topband {
@@ -50,14 +51,24 @@ void Form1::connectVoiceNavigation() {
         if (type != QEvent::FocusIn && type != QEvent::FocusOut) return false;
         for (const EntryField field : kAnnouncedFields) {
             if (watched != &entryField(field)) continue;
-            if (type == QEvent::FocusOut)
+            if (type == QEvent::FocusOut) {
                 focusAnnouncements_.fieldLeft(field, otherWindowReason(*event));
-            else if (focusAnnouncements_.announces(field, otherWindowReason(*event)))
+                if (field == EntryField::Call && !otherWindowReason(*event)) speakCallResult();
+            } else if (focusAnnouncements_.announces(field, otherWindowReason(*event)))
                 announceField(field);
         }
         return false;
     });
     for (const EntryField field : kAnnouncedFields) hook.watch(entryField(field));
+}
+
+void Form1::speakCallResult() {
+    if (txtCall->text().trimmed().isEmpty() || state_.entry.DupeFlag || txtCntry->text().trimmed().isEmpty()) return;
+    std::string said = textOf(*txtCntry);
+    if (const QString bearing = Label22->text().trimmed(); !bearing.isEmpty())
+        said += ", bearing " + stdText(bearing) + " degrees";
+    if (!Label3->isHidden()) said += ", new multiplier";
+    speakIfOn(services_.settings, services_.speaker, said);
 }
 
 void Form1::announceField(EntryField field) {

@@ -3,32 +3,17 @@
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSink>
-#include <QBuffer>
 #include <QMediaDevices>
-#include <QThread>
-#include <atomic>
-#include <chrono>
+#include <QTimer>
+#include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <functional>
 
+#include "platform/posting_wave_player.h"
 #include "platform/wave_file.h"
 
 namespace topband {
 namespace {
-
-using SteadyClock = std::chrono::steady_clock;
-
-// The whole file, or nothing when it is missing, unreadable or too large to be an announcement.
-std::optional<std::string> readWaveFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-    if (size < 0 || static_cast<std::uintmax_t>(size) > kMaxWaveFileBytes) return std::nullopt;
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    in.seekg(0);
-    if (!in.read(bytes.data(), size)) return std::nullopt;
-    return bytes;
-}
 
 // The file's own rate and channels when the device takes them, otherwise the device's own;
 // 16-bit samples when it takes them.
@@ -62,103 +47,69 @@ QByteArray deviceBytes(const std::vector<std::int16_t>& samples, const QAudioFor
     return bytes;
 }
 
-// The sink lives on a thread of its own: it is fed from that thread's event loop, so the sound
-// goes on while the window waits for its end without processing events.
-class QtWavePlayer final : public WavePlayer {
+// The default output's sink, fed by a timer from the sound's bytes ("push" mode: Qt 6.4's
+// PulseAudio sink reads past its own buffer when it pulls from a source with a buffer size
+// set). Qt's sound-server back ends wait on the server while a sink opens and stops, so this
+// runs on the posting player's audio thread only.
+class QtSoundOutput final : public SoundOutput {
 public:
-    QtWavePlayer() {
-        audioThread_.start();
-        audioContext_.moveToThread(&audioThread_);
-    }
-    ~QtWavePlayer() override {
-        close();
-        audioThread_.quit();
-        audioThread_.wait();
-    }
+    ~QtSoundOutput() override { stop(); }
 
-    void close() override {
-        onAudioThread([this] { stopSink(); });
-        playing_ = false;
-        pcm_.clear();
-        lengthMs_ = 0;
-    }
-
-    bool open(const std::string& path) override {
-        close();
-        const std::optional<std::string> file = readWaveFile(path);
-        std::string error;
-        const std::optional<WaveSound> sound = file ? decodeWave(*file, error) : std::nullopt;
-        if (!sound) return false;
-        lengthMs_ = sound->lengthMs();
-        device_ = QMediaDevices::defaultAudioOutput();
-        if (device_.isNull()) return true;
-        format_ = formatFor(device_, *sound);
-        if (format_.sampleFormat() == QAudioFormat::Unknown || format_.channelCount() < 1) return true;
-        pcm_ = deviceBytes(convertSound(*sound, format_.sampleRate(), format_.channelCount()).samples, format_);
-        return true;
-    }
-
-    void play() override {
-        if (pcm_.isEmpty()) return;
-        std::int64_t bufferedMs = 0;
-        bool started = false;
-        onAudioThread([&] {
-            stopSink();
-            source_ = std::make_unique<QBuffer>();
-            source_->setData(pcm_);
-            source_->open(QIODevice::ReadOnly);
-            sink_ = std::make_unique<QAudioSink>(device_, format_);
-            failed_ = false;
-            QObject::connect(sink_.get(), &QAudioSink::stateChanged, sink_.get(), [this] {
-                const QAudio::Error error = sink_->error();
-                if (error == QAudio::OpenError || error == QAudio::IOError || error == QAudio::FatalError)
-                    failed_ = true;
-            });
-            sink_->start(source_.get());
-            started = sink_->state() != QAudio::StoppedState && sink_->error() != QAudio::OpenError;
-            bufferedMs = format_.durationForBytes(static_cast<qint32>(sink_->bufferSize())) / 1000;
+    std::optional<int> start(const WaveSound& sound, std::function<void()> failed) override {
+        stop();
+        const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+        if (device.isNull()) return std::nullopt;
+        const QAudioFormat format = formatFor(device, sound);
+        if (format.sampleFormat() == QAudioFormat::Unknown || format.channelCount() < 1) return std::nullopt;
+        pcm_ = deviceBytes(convertSound(sound, format.sampleRate(), format.channelCount()).samples, format);
+        fed_ = 0;
+        sink_ = std::make_unique<QAudioSink>(device, format);
+        // Room for a busy machine to fall behind the sound for a moment without a gap in it.
+        sink_->setBufferSize(format.bytesForDuration(std::int64_t{kAssumedSoundBufferMs} * 1000));
+        QObject::connect(sink_.get(), &QAudioSink::stateChanged, sink_.get(), [this, failed = std::move(failed)] {
+            const QAudio::Error error = sink_->error();
+            if (error == QAudio::OpenError || error == QAudio::IOError || error == QAudio::FatalError) failed();
         });
-        playing_ = started;
-        endsAt_ = SteadyClock::now() + std::chrono::milliseconds(lengthMs_ + bufferedMs);
+        device_ = sink_->start();
+        if (!device_ || sink_->state() == QAudio::StoppedState || sink_->error() == QAudio::OpenError) {
+            stop();
+            return std::nullopt;
+        }
+        feed();
+        feedTimer_ = std::make_unique<QTimer>();
+        QObject::connect(feedTimer_.get(), &QTimer::timeout, feedTimer_.get(), [this] { feed(); });
+        feedTimer_->start(kFeedIntervalMs);
+        return static_cast<int>(format.durationForBytes(static_cast<qint32>(sink_->bufferSize())) / 1000);
     }
 
-    // Judged by the clock against the sound's length and the device's buffer: the sink's state
-    // belongs to the audio thread, and it goes idle when the last bytes are handed over, before
-    // they are heard.
-    bool isPlaying() override {
-        if (playing_ && (failed_ || SteadyClock::now() >= endsAt_)) playing_ = false;
-        return playing_;
-    }
-
-    int lengthMs() const override { return lengthMs_; }
-
-private:
-    void onAudioThread(const std::function<void()>& work) {
-        QMetaObject::invokeMethod(&audioContext_, work, Qt::BlockingQueuedConnection);
-    }
-    void stopSink() {
+    void stop() override {
+        feedTimer_.reset();
         if (sink_) sink_->stop();
         sink_.reset();
-        source_.reset();
+        device_ = nullptr;
+        pcm_.clear();
     }
 
-    QThread audioThread_;
-    QObject audioContext_;  // lives on the audio thread: what runs there is queued to it
-    // Used on the audio thread only.
+private:
+    static constexpr int kFeedIntervalMs = 20;
+
+    // Hands the sink as much of the rest of the sound as its buffer has room for.
+    void feed() {
+        const qsizetype room = std::min<qsizetype>(sink_->bytesFree(), pcm_.size() - fed_);
+        const qint64 written = room > 0 ? device_->write(pcm_.constData() + fed_, room) : 0;
+        if (written > 0) fed_ += static_cast<qsizetype>(written);
+        if (fed_ >= pcm_.size() && feedTimer_) feedTimer_->stop();
+    }
+
     std::unique_ptr<QAudioSink> sink_;
-    std::unique_ptr<QBuffer> source_;
-    std::atomic<bool> failed_ = false;
-    // The open sound, ready for the device.
-    QAudioDevice device_;
-    QAudioFormat format_;
+    QIODevice* device_ = nullptr;  // the sink's own, valid while it plays
+    std::unique_ptr<QTimer> feedTimer_;
     QByteArray pcm_;
-    int lengthMs_ = 0;
-    bool playing_ = false;
-    SteadyClock::time_point endsAt_;
+    qsizetype fed_ = 0;
 };
 
 }  // namespace
 
-std::unique_ptr<WavePlayer> makeQtWavePlayer() { return std::make_unique<QtWavePlayer>(); }
+std::unique_ptr<WavePlayer> makeQtWavePlayer() { return makePostingWavePlayer(std::make_unique<QtSoundOutput>()); }
 
 }  // namespace topband

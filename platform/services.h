@@ -4,6 +4,7 @@
 #include "platform/files.h"
 #include "platform/screen.h"
 #include "platform/settings_store.h"
+#include "platform/speaker.h"
 #include "platform/ui.h"
 #include "platform/wave_player.h"
 
@@ -16,6 +17,7 @@ struct Services {
     Ui& ui;
     Screen& screen;
     WavePlayer& wave;
+    Speaker& speaker;
 };
 
 }  // namespace topband

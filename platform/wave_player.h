@@ -20,6 +20,10 @@ public:
     // The open sound's length in milliseconds (0 with nothing open): a wait for the end of a
     // sound gives up after this plus a margin, whatever isPlaying() says.
     virtual int lengthMs() const = 0;
+    // Stops the sound and lets the audio side go, waiting a bounded time for it. False when it
+    // is stuck in a sound server that stopped answering: the process should then end without
+    // tearing down the sound system, which would wait on it or abort.
+    virtual bool shutDown() { return true; }
 };
 
 }  // namespace topband

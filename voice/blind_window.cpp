@@ -23,7 +23,7 @@ BlindFrm::BlindFrm(AppState& state, Services& services, Link link, QWidget* pare
     setWindowTitle(QStringLiteral("Voice Navigation Settings"));
     Label4.setText(QString::fromLatin1(kBackground));
     Label5.setText(QString::fromLatin1(kChooseHelp));
-    for (QLabel* text : {&Label4, &Label6, &Label5, &Label7}) {
+    for (QLabel* text : {&Label4, &Label6, &Label5, &Label7, &SpeechStatus}) {
         text->setWordWrap(true);
         text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     }
@@ -32,10 +32,17 @@ BlindFrm::BlindFrm(AppState& state, Services& services, Link link, QWidget* pare
     Command1.setDefault(true);
     setTabOrder(&Option1, &Option2);
     setTabOrder(&Option2, &Option3);
-    setTabOrder(&Option3, &Command1);
+    setTabOrder(&Option3, &Speech);
+    setTabOrder(&Speech, &Command1);
+    connect(&Speech, &QCheckBox::toggled, this, [this](bool on) {
+        setSpeechOn(services_.settings, on);
+        if (on) services_.speaker.say("Speech on");
+    });
     for (const VoiceOption option : kOptions)
         connect(&optionButton(option), &QRadioButton::clicked, this, [this, option] { Option_Click(option); });
     connect(&Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    SpeechCheck.setInterval(1000);
+    connect(&SpeechCheck, &QTimer::timeout, this, [this] { showSpeechAvailability(); });
     Form_Load();
 }
 
@@ -53,6 +60,8 @@ void BlindFrm::layOut() {
     form_.place(Option1, 240, 300, 2520, 255);
     form_.place(Option2, 240, 600, 2520, 255);
     form_.place(Option3, 240, 900, 2520, 255);
+    form_.place(Speech, 3480, 2980, 2280, 255);
+    form_.place(SpeechStatus, 3480, 3300, 2280, 840);
     form_.place(Label7, left, 4260, width, 600);
     form_.place(Command1, 2280, 4920, 1440, 380);
 }
@@ -63,6 +72,19 @@ void BlindFrm::Form_Load() {
     const VoiceOption stored = voiceOptionOf(state_.prefs.VoiceNavLevel);
     optionButton(stored).setChecked(true);
     Option_Click(stored);
+    showSpeechAvailability();
+}
+
+void BlindFrm::showSpeechAvailability() {
+    const bool available = services_.speaker.available();
+    const QSignalBlocker quiet(Speech);
+    Speech.setChecked(available && speechOn(services_.settings));
+    Speech.setEnabled(available);
+    const QString reason = available ? QString()
+                                     : QStringLiteral("Speech is unavailable: %1. The recorded files go on working.")
+                                           .arg(QString::fromStdString(services_.speaker.unavailableReason()));
+    SpeechStatus.setText(reason);
+    Speech.setAccessibleDescription(reason);
 }
 
 void BlindFrm::BlindKeyPhone(std::string_view name) {
@@ -91,12 +113,15 @@ void BlindFrm::reject() {
 }
 
 void BlindFrm::hideToEntry() {
+    SpeechCheck.stop();
     hide();
     link_.returnToEntry();
 }
 
 void BlindFrm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    showSpeechAvailability();
+    SpeechCheck.start();
     optionButton(chosenOption()).setFocus();
 }
 

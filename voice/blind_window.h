@@ -1,11 +1,13 @@
 #pragma once
 // The voice-navigation window: how much of the entry is announced, and the one player of the
 // announcements. The main window makes it hidden on first use and afterwards shows and hides it.
+#include <QCheckBox>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <functional>
 #include <string_view>
 
@@ -56,6 +58,12 @@ public:
     QRadioButton Option2{QStringLiteral("Call Only"), &Frame1};
     QRadioButton Option3{QStringLiteral("All Data Fields"), &Frame1};
     QLabel Label7{this};
+    // Speech through the speech service, beside the recorded files; disabled, with the reason
+    // beneath it, when no speech service answers.
+    QCheckBox Speech{QStringLiteral("&Speech"), this};
+    QLabel SpeechStatus{this};
+    // The speech service may come up, or go, while the window is open.
+    QTimer SpeechCheck{this};
     QPushButton Command1{QStringLiteral("Done"), this};
 
 protected:
@@ -69,6 +77,8 @@ private:
     VoiceOption chosenOption() const;
     // Hides the window and gives the keys back to the main window.
     void hideToEntry();
+    // Shows whether speech can be turned on, and why not.
+    void showSpeechAvailability();
 
     AppState& state_;
     Services& services_;

@@ -52,6 +52,18 @@ void waitForAnnouncementEnd(WavePlayer& player, Clock& clock) {
     while (player.isPlaying() && clock.monotonicMs() < giveUpAt) clock.sleepMs(kAnnouncementPollMs);
 }
 
+namespace {
+constexpr const char* kSpeechSetting = "VoiceNavigation/Speech";
+}
+
+bool speechOn(const SettingsStore& settings) { return settings.value(kSpeechSetting) == "1"; }
+
+void setSpeechOn(SettingsStore& settings, bool on) { settings.setValue(kSpeechSetting, on ? "1" : "0"); }
+
+void speakIfOn(const SettingsStore& settings, Speaker& speaker, const std::string& text) {
+    if (speechOn(settings) && speaker.available()) speaker.say(text);
+}
+
 void FocusAnnouncements::fieldLeft(EntryField field, bool forAnotherWindow) {
     leftForAnotherWindow_ = forAnotherWindow ? std::optional(field) : std::nullopt;
 }

@@ -11,6 +11,8 @@
 #include "core/working_files.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/settings_store.h"
+#include "platform/speaker.h"
 #include "platform/wave_player.h"
 
 namespace topband {
@@ -46,6 +48,13 @@ void playAnnouncement(WavePlayer& player, const Files& files, const std::string&
 inline constexpr int kAnnouncementEndMarginMs = 1000;
 inline constexpr int kAnnouncementPollMs = 10;
 void waitForAnnouncementEnd(WavePlayer& player, Clock& clock);
+
+// Speech, beside the recorded files: the message line and the entry's results said aloud by
+// the speech service, when the operator turned it on and the service is there.
+bool speechOn(const SettingsStore& settings);
+void setSpeechOn(SettingsStore& settings, bool on);
+// Says `text` when speech is on; cuts short what is being said, returns at once.
+void speakIfOn(const SettingsStore& settings, Speaker& speaker, const std::string& text);
 
 // Whether a field taking the focus is announced. A move to a field is, whether made by a key,
 // a click or the program; the focus coming back to the field it left for a menu or another

@@ -8,6 +8,7 @@
 #include "tests/fakes/fake_settings_store.h"
 #include "tests/fakes/fake_ui.h"
 #include "tests/fakes/recording_key_ports.h"
+#include "tests/fakes/recording_speaker.h"
 #include "tests/fakes/recording_wave_player.h"
 #include "tests/fakes/recording_winkeyer.h"
 #include "tests/fakes/virtual_element_clock.h"
@@ -21,7 +22,8 @@ struct FakeServices {
     FakeUi ui;
     FakeScreen screen;
     RecordingWavePlayer wave{files};
-    Services services{files, clock, settings, ui, screen, wave};
+    RecordingSpeaker speaker;
+    Services services{files, clock, settings, ui, screen, wave, speaker};
     // Keying on recorded ports in virtual time: no test touches a real port or waits for one.
     VirtualElementClock elementClock;
     RecordingKeyPorts keyPorts{elementClock};

@@ -326,7 +326,7 @@ protected:
     const std::string output = folder.file("data/ARRL160.adi");
     testing::FakeServices fake;
     SaveDialogUi ui;
-    Services services{fake.files, fake.clock, fake.settings, ui, fake.screen, fake.wave};
+    Services services{fake.files, fake.clock, fake.settings, ui, fake.screen, fake.wave, fake.speaker};
     ContactLog log = logOf({kK1abc, Contact{"G3XYZ", "579", "", "599", "England", "2024/12/06", "22:03"}});
 };
 

@@ -307,9 +307,12 @@ TEST(WavePlaybackWithoutServer, OpensPlaysNothingAndNeverWaits) {
     if (qEnvironmentVariableIsSet("TOPBAND_NO_SOUND_SERVER")) {
         const std::unique_ptr<WavePlayer> player = makeQtWavePlayer();
         EXPECT_FALSE(player->open(TOPBAND_SOURCE_DIR "/data/missing.wav"));
-        ASSERT_TRUE(player->open(TOPBAND_SOURCE_DIR "/data/Call.wav"));
-        EXPECT_GT(player->lengthMs(), 0);
+        ASSERT_TRUE(player->open(TOPBAND_SOURCE_DIR "/data/NavDis.wav"));
+        ASSERT_GT(player->lengthMs(), 1500);
         player->play();
+        // The audio side reports that no device took the sound, long before its length is up.
+        const auto reportBy = std::chrono::steady_clock::now() + std::chrono::milliseconds(player->lengthMs());
+        while (player->isPlaying() && std::chrono::steady_clock::now() < reportBy) std::this_thread::sleep_for(5ms);
         EXPECT_FALSE(player->isPlaying());
         player->close();
         return;
