@@ -295,6 +295,14 @@ void Form1::TimeStats() {
     lblAQSO60->setText(QString::number(rates.contactsLast60Minutes));
 }
 
+void Form1::sayScoreAndRates() {
+    const auto value = [](const QLabel* label) { return label->text().trimmed(); };
+    showMessage(QStringLiteral("Score %1: %2 ARRL and RAC contacts, %3 DX contacts, %4 multipliers; %5 an hour over "
+                               "20 minutes, %6 in the last hour")
+                    .arg(value(lblTotScore), value(lblTotCon), value(lblTotSec), value(lblsectogo), value(lblAQSO20),
+                         value(lblAQSO60)));
+}
+
 void Form1::Labeldisplay() {
     const ScoreTotals totals = scoreTotalsOf(state_.logbook);
     const std::pair<QLabel*, std::optional<std::int32_t>> values[] = {{lblTotCon, totals.wVeContacts},

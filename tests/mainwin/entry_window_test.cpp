@@ -171,6 +171,17 @@ TEST_F(EntryWindowTest, SectionLabelsSayWorkedOrNeededAndAltNListsTheNeededOnes)
     EXPECT_EQ(textOf(*form.txtCall), "") << "the key types nothing";
 }
 
+// Alt+R puts the score panel on the message line as one sentence, for a screen reader or speech.
+TEST_F(EntryWindowTest, AltRSaysTheScoreAndRatesOnTheMessageLine) {
+    start(line({"W1AW", "599", "CT", "599", "USA", "2026/12/05", "18:01:00"}));
+    form.txtCall->setFocus();
+    QTest::keyClick(form.txtCall, Qt::Key_R, Qt::AltModifier);
+    const std::string said = textOf(*form.lblDialog);
+    EXPECT_EQ(said.rfind("Score 2: 1 ARRL and RAC contacts, 0 DX contacts, 1 multipliers; ", 0), 0u) << said;
+    EXPECT_NE(said.find(" an hour over 20 minutes, "), std::string::npos) << said;
+    EXPECT_EQ(textOf(*form.txtCall), "") << "the key types nothing";
+}
+
 TEST_F(EntryWindowTest, ADxStationGivenSectionDxIsStoredWithoutASection) {
     start();
     type(form.txtCall, "G3XYZ579");
