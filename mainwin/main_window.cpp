@@ -297,8 +297,8 @@ void Form1::TimeStats() {
 
 void Form1::sayScoreAndRates() {
     const auto value = [](const QLabel* label) { return label->text().trimmed(); };
-    showMessage(QStringLiteral("Score %1: %2 ARRL and RAC contacts, %3 DX contacts, %4 multipliers; %5 an hour over "
-                               "20 minutes, %6 in the last hour")
+    // Short enough for the message line of a 1366-pixel screen.
+    showMessage(QStringLiteral("Score %1: %2 W/VE, %3 DX, %4 mults, rate %5, last hour %6")
                     .arg(value(lblTotScore), value(lblTotCon), value(lblTotSec), value(lblsectogo), value(lblAQSO20),
                          value(lblAQSO60)));
 }

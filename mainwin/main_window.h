@@ -93,7 +93,8 @@ public:
     void paintSections();
     // Alt+N: the sections still needed, on the message line.
     void sayNeededSections();
-    // Alt+R: the score panel as one line on the message line, which screen readers and speech say.
+    // Alt+R: the score panel in one short line on the message line, which screen readers and
+    // speech say.
     void sayScoreAndRates();
     void Label10_Click(int index);
     void Label10_MouseMove(int index);

@@ -177,8 +177,8 @@ TEST_F(EntryWindowTest, AltRSaysTheScoreAndRatesOnTheMessageLine) {
     form.txtCall->setFocus();
     QTest::keyClick(form.txtCall, Qt::Key_R, Qt::AltModifier);
     const std::string said = textOf(*form.lblDialog);
-    EXPECT_EQ(said.rfind("Score 2: 1 ARRL and RAC contacts, 0 DX contacts, 1 multipliers; ", 0), 0u) << said;
-    EXPECT_NE(said.find(" an hour over 20 minutes, "), std::string::npos) << said;
+    EXPECT_EQ(said.rfind("Score 2: 1 W/VE, 0 DX, 1 mults, rate ", 0), 0u) << said;
+    EXPECT_NE(said.find(", last hour "), std::string::npos) << said;
     EXPECT_EQ(textOf(*form.txtCall), "") << "the key types nothing";
 }
 
