@@ -20,11 +20,13 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/event_loop_probe.h"
 #include "bench/flooding_cluster.h"
 #include "mainwin/main_window.h"
 #include "mainwin/spot_list_view.h"
 #include "mainwin/station_window.h"
 #include "spots/packet_spot_window.h"
+#include "bench/event_loop_probe.h"
 #include "tests/fakes/fake_services.h"
 #include "tests/support/live_accessibles.h"
 #include "tests/support/modal.h"
@@ -108,17 +110,7 @@ int run(int argc, char** argv) {
     }
 
     Figures figures;
-    QElapsedTimer clock;
-    clock.start();
-    qint64 lastTick = clock.nsecsElapsed();
-    QTimer loopProbe;
-    loopProbe.setInterval(1);
-    QObject::connect(&loopProbe, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        figures.stallsMs.push_back(static_cast<double>(now - lastTick) / 1e6);
-        lastTick = now;
-    });
-    loopProbe.start();
+    const bench::EventLoopProbe clock(figures.stallsMs);
     const std::string typed = "K1ABC";
     std::size_t key = 0;
     QTimer typist;

@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/event_loop_probe.h"
 #include "bench/flooding_cluster.h"
 #include "cw/cw_settings_file.h"
 #include "cw/cw_window.h"
@@ -184,17 +185,7 @@ int run(int argc, char** argv) {
     CWFrm& cw = *form.cwWindow();
 
     Figures figures;
-    QElapsedTimer clock;
-    clock.start();
-    qint64 lastTick = clock.nsecsElapsed();
-    QTimer loopProbe;
-    loopProbe.setInterval(1);
-    QObject::connect(&loopProbe, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        figures.stallsMs.push_back(static_cast<double>(now - lastTick) / 1e6);
-        lastTick = now;
-    });
-    loopProbe.start();
+    const bench::EventLoopProbe clock(figures.stallsMs);
 
     const std::vector<int> keys = typedKeys();
     std::size_t nextKey = 0;
@@ -218,7 +209,7 @@ int run(int argc, char** argv) {
     endWatch.setInterval(5);
     QObject::connect(&endWatch, &QTimer::timeout, [&] {
         if (cw.sending()) return;
-        figures.endedNs = clock.nsecsElapsed();
+        figures.endedNs = clock.elapsedNs();
         keyed = true;
         endWatch.stop();
         typist.stop();
@@ -227,7 +218,7 @@ int run(int argc, char** argv) {
         QTimer::singleShot(100, &app, &QApplication::quit);
     });
     QTimer::singleShot(kLeadInMs, [&] {
-        figures.pressedNs = clock.nsecsElapsed();
+        figures.pressedNs = clock.elapsedNs();
         QTest::keyClick(form.txtCall, functionKey(options->key));
         endWatch.start();
     });
