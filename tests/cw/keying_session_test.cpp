@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -231,18 +232,27 @@ TEST_F(KeyingSessionTest, TheCallingLoopSendsAgainAfterItsPauseUntilAKeyEndsIt) 
 }
 
 TEST_F(KeyingSessionTest, APortThatCannotBeOpenedDropsTheMessageAndIsTriedAgainForTheNext) {
+    // The fixture's port may already be open: let the thread settle before opens start failing.
+    ASSERT_TRUE(session.waitUntilIdle(5000));
     recorded.failOpens = "No such file or directory";
     session.useInterface({CwInterfaceKind::Dtr, "/dev/ttyUSB9", 0});
     session.send("EE");
     ASSERT_TRUE(told(KeyingEvent::Kind::PortFailed));
-    EXPECT_EQ(events().back().error, "No such file or directory");
     EXPECT_TRUE(session.waitUntilIdle(5000));
+    const std::vector<KeyingEvent> all = events();
+    const auto failed = std::find_if(all.begin(), all.end(),
+                                     [](const KeyingEvent& e) { return e.kind == KeyingEvent::Kind::PortFailed; });
+    EXPECT_EQ(failed->error, "No such file or directory");
     EXPECT_TRUE(session.waitingText().empty());
-    EXPECT_TRUE(dtr().empty());
+    const std::vector<KeyPortEvent> lines = dtr();
+    EXPECT_TRUE(std::none_of(lines.begin(), lines.end(), [](const KeyPortEvent& e) { return e.value == 1; }))
+        << "nothing was keyed";
 
     recorded.failOpens.clear();
+    const auto idles = static_cast<std::size_t>(
+        std::count_if(all.begin(), all.end(), [](const KeyingEvent& e) { return e.kind == KeyingEvent::Kind::Idle; }));
     session.send("E");
-    ASSERT_TRUE(told(KeyingEvent::Kind::Idle));
+    ASSERT_TRUE(told(KeyingEvent::Kind::Idle, idles + 1));
     EXPECT_EQ(dtr().back().device, "/dev/ttyUSB9");
     EXPECT_EQ(keyed(), "E");
 }
