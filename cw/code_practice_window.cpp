@@ -181,7 +181,7 @@ void frmCodePractice::groupField_KeyPress(int& keyAscii) {
     if (keyAscii == kEnter) {
         keyAscii = kNoKey;
         Command2_Click();
-    } else if (keyAscii != kBackspace && !isDigitKey(keyAscii)) {
+    } else if (!passesFieldRule(keyAscii) && !isDigitKey(keyAscii)) {
         keyAscii = kNoKey;
     }
 }

@@ -21,7 +21,7 @@ char16_t wordSpaceCharacter(char16_t c) { return c >= u'-' && c <= u':' ? c : 0;
 char16_t decimalCharacter(char16_t c) { return (c >= u'0' && c <= u'9') || c == u'.' ? c : 0; }
 
 int fieldKeyOf(char16_t (*character)(char16_t), int keyAscii) {
-    if (keyAscii == kBackspace) return keyAscii;
+    if (passesFieldRule(keyAscii)) return keyAscii;
     if (keyAscii <= 0 || keyAscii > 0x7F) return kNoKey;
     return character(static_cast<char16_t>(keyAscii));
 }

@@ -34,9 +34,7 @@ LeftWinKeyPort leaveWinKeyPort(std::string_view text) {
     return {std::string(text), *value >= 0 && *value <= 255 ? static_cast<std::uint8_t>(*value) : std::uint8_t{0}};
 }
 
-int winKeyDigitKey(int keyAscii) {
-    return keyAscii == kBackspace || (keyAscii >= '0' && keyAscii <= '9') ? keyAscii : 0;
-}
+int winKeyDigitKey(int keyAscii) { return passesFieldRule(keyAscii) || isDigitKey(keyAscii) ? keyAscii : kNoKey; }
 
 char16_t winKeyDigit(char16_t c) { return c >= u'0' && c <= u'9' ? c : char16_t{0}; }
 

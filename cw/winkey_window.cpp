@@ -115,6 +115,16 @@ void frmWinKey::keyPressEvent(QKeyEvent* event) {
 }
 
 void frmWinKey::setUpFields() {
+    const std::pair<QLineEdit*, const char*> named[] = {
+        {&txtWKComPort, "WinKeyer serial port number"},
+        {&txtWKWPM, "Speed in WPM"},
+        {&txtWeight, "Weight"},
+        {&txtLeadIn, "Lead-in time"},
+        {&txtTail, "Tail time"},
+        {&txtRatio, "Dit to dah ratio"},
+        {&Text1, "Text keyed as typed"},
+    };
+    for (const auto& [field, name] : named) field->setAccessibleName(QString::fromUtf8(name));
     for (QLineEdit* field : {&txtWKComPort, &txtWKWPM, &txtWeight, &txtLeadIn, &txtTail, &txtRatio}) {
         field->setMaxLength(kWinKeyFieldLength);
         filterFieldText(*field, winKeyDigit);
@@ -249,7 +259,7 @@ void frmWinKey::leadTail_LostFocus(QLineEdit& left) {
 // The character stays in the field as typed, upper-cased; printable ones go to the keyer.
 void frmWinKey::Text1_KeyPress(int& keyAscii) {
     keyAscii = capitalKey(keyAscii);
-    if (keyAscii > kEnter && keyAscii < kLastAsciiCode) appendAndFeed(std::string(1, static_cast<char>(keyAscii)));
+    if (keyAscii >= kBlank && keyAscii < kLastAsciiCode) appendAndFeed(std::string(1, static_cast<char>(keyAscii)));
 }
 
 // --- Opening, closing and the settings ---

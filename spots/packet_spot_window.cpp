@@ -133,6 +133,11 @@ void PacketSpotfrm::setUpFields() {
     txtUnProcessed.setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     txtUnProcessed.setAccessibleName(QStringLiteral("Spot source traffic"));
     txtSent.setAccessibleName(QStringLiteral("Text to send to the spot source"));
+    // Esc is the TNC's command-mode key here, so Done's Alt+D is the way out by keyboard.
+    const QString doneKey =
+        QStringLiteral("Alt+D saves the settings and closes the window; Esc is the TNC's command-mode key here.");
+    cmdDone.setAccessibleDescription(doneKey);
+    setAccessibleDescription(doneKey);
     List1.setAccessibleName(QStringLiteral("Spot source"));
     txtTelnetHost.setAccessibleName(QStringLiteral("Telnet host"));
     txtTelnetPort.setAccessibleName(QStringLiteral("Telnet port"));

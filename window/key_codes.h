@@ -28,6 +28,9 @@ inline constexpr int kOtherKey = 255;
 
 inline constexpr int kShiftCtrl = 2;
 
+// Keys a field's rule for what it takes leaves as they are: Backspace edits the field, and Esc
+// belongs to the window (it closes a dialog, stops the sending), never to a field's filter.
+inline constexpr bool passesFieldRule(int key) { return key == kBackspace || key == kEscape; }
 inline constexpr bool isDigitKey(int key) { return key >= '0' && key <= '9'; }
 inline constexpr bool isLowerCaseLetterKey(int key) { return key >= 'a' && key <= 'z'; }
 // A lower-case letter as its capital; every other key unchanged.

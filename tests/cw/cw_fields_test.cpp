@@ -20,6 +20,7 @@ TEST(CwFields, KeysEachFieldTakes) {
         for (const char* c = f.takes; *c; ++c) EXPECT_EQ(fieldKeyOf(f.field, *c), *c) << f.takes;
         for (const char* c = f.drops; *c; ++c) EXPECT_EQ(fieldKeyOf(f.field, *c), kNoKey) << f.takes << " " << *c;
         EXPECT_EQ(fieldKeyOf(f.field, kBackspace), kBackspace);
+        EXPECT_EQ(fieldKeyOf(f.field, kEscape), kEscape) << "Esc belongs to the window";
         EXPECT_EQ(fieldKeyOf(f.field, kEnter), kNoKey);
     }
 }

@@ -87,6 +87,30 @@ TEST_F(SpottingWindowTest, OpensAtANormalSizeAsAWindowOfItsOwn) {
     EXPECT_TRUE(window.isVisible());
 }
 
+// Esc in any field stays the TNC's key; Alt+D (Done) closes the window from every field, and says
+// so to a screen reader.
+TEST_F(SpottingWindowTest, AltDClosesTheWindowFromEveryFieldWhereEscDoesNot) {
+    PacketSpotfrm& window = openSpotting(kEngineSettings);
+    EXPECT_TRUE(window.cmdDone.accessibleDescription().contains(QStringLiteral("Alt+D")));
+    EXPECT_TRUE(window.accessibleDescription().contains(QStringLiteral("Alt+D")));
+    std::vector<QWidget*> fields;
+    for (QWidget* widget : window.findChildren<QWidget*>())
+        if (widget->focusPolicy() & Qt::TabFocus && widget->isEnabled() && widget->isVisibleTo(&window))
+            fields.push_back(widget);
+    ASSERT_GE(fields.size(), 4u);
+    for (QWidget* field : fields) {
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        field->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(field, Qt::Key_Escape);
+        EXPECT_TRUE(window.isVisible()) << stdText(field->accessibleName());
+        QTest::keyClick(field, Qt::Key_D, Qt::AltModifier);
+        // A mnemonic clicks its button after the button has shown itself pressed.
+        QTRY_VERIFY2(!window.isVisible(), qPrintable(field->accessibleName()));
+    }
+}
+
 TEST_F(SpottingWindowTest, ChoosingTncResetsTheSerialOptionsWhateverWasStored) {
     fx.settings.values["ComPort3"] = "/dev/null-topband-test";  // never a real port
     fx.ui.messageAnswers.push_back(MessageAnswer::Yes);
