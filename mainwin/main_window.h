@@ -96,6 +96,8 @@ public:
     // Alt+R: the score panel in one short line on the message line, which screen readers and
     // speech say.
     void sayScoreAndRates();
+    // Alt+P: the newest spot, its kHz and age, on the message line ("No spots" without one).
+    void sayLastSpot();
     void Label10_Click(int index);
     void Label10_MouseMove(int index);
     void Form_MouseMove();
@@ -208,6 +210,11 @@ private:
     // of it, where the keyboard's own 25 repeats a second would overshoot by five or more.
     static constexpr std::uint64_t kSpeedStepMs = 100;
     RepeatPace speedSteps_{kSpeedStepMs};
+    // A held Ctrl+Up or Ctrl+Down steps through the spots at most once in this many
+    // milliseconds: each spot is said on the message line, and a screen reader needs a moment
+    // to begin it.
+    static constexpr std::uint64_t kSpotStepMs = 250;
+    RepeatPace spotSteps_{kSpotStepMs};
 
 public:
     // --- DX spotting: the spot area at the foot of the window and the spotting windows ---

@@ -49,20 +49,23 @@ bool Form1::routeKeyToHandlers(QKeyEvent& key) {
     // timed by the keyboard's own clock, so a backlog of repeats on a busy machine is no burst.
     if (key.isAutoRepeat() && isFunctionKey(keyCode)) return true;
     if (const auto listVerdict = routeListKey(key)) return *listVerdict;
-    if (key.modifiers() == Qt::AltModifier && (key.key() == Qt::Key_N || key.key() == Qt::Key_R)) {
+    if (key.modifiers() == Qt::AltModifier &&
+        (key.key() == Qt::Key_N || key.key() == Qt::Key_R || key.key() == Qt::Key_P)) {
         if (key.key() == Qt::Key_N)
             sayNeededSections();
-        else
+        else if (key.key() == Qt::Key_R)
             sayScoreAndRates();
-        return true;
-    }
-    // Ctrl+Up and Ctrl+Down in the call field step through the spots; elsewhere they change
-    // the speed as the arrows alone do.
-    if ((keyCode == kKeyUp || keyCode == kKeyDown) && shiftStateOf(key) == kShiftCtrl && txtCall->hasFocus()) {
-        stepSpot(keyCode == kKeyUp);
+        else
+            sayLastSpot();
         return true;
     }
     const bool speedKey = keyCode == kKeyUp || keyCode == kKeyDown;
+    // Ctrl+Up and Ctrl+Down in the call field step through the spots, a held one at its own
+    // pace; elsewhere they change the speed as the arrows alone do.
+    if (speedKey && shiftStateOf(key) == kShiftCtrl && txtCall->hasFocus()) {
+        if (spotSteps_.acts(key.timestamp(), key.isAutoRepeat())) stepSpot(keyCode == kKeyUp);
+        return true;
+    }
     if (speedKey && !speedSteps_.acts(key.timestamp(), key.isAutoRepeat())) return speedSteps_.lastTaken();
     Form_KeyDown(keyCode, shiftStateOf(key));
     if (speedKey) speedSteps_.settle(keyCode == kNoKey);

@@ -10,6 +10,7 @@
 #include "mainwin/spot_list_view.h"
 #include "spots/band_map.h"
 #include "spots/band_map_window.h"
+#include "spots/last_spot.h"
 #include "spots/spot_intake.h"
 #include "spots/spot_label.h"
 #include "spots/spot_worth.h"
@@ -122,6 +123,8 @@ void Form1::mnuBandMap_Click() {
     window.exec();
     spectrumMap_ = nullptr;
 }
+
+void Form1::sayLastSpot() { showMessage(qtText(lastSpotText(state_.spots.store, services_.clock.localNow()))); }
 
 void Form1::stepSpot(bool up) {
     if (spotArea_ == SpotArea::List) {

@@ -18,10 +18,12 @@
 #include "spots/band_map_window.h"
 #include "tests/cw/keying_probe.h"
 #include "tests/mainwin/main_window_fixture.h"
+#include "tests/support/held_key.h"
 
 namespace topband {
 namespace {
 
+using testing::holdAsX;
 using testing::KeyPortEvent;
 using Kind = KeyPortEvent::Kind;
 
@@ -207,24 +209,6 @@ TEST_F(CwKeysTest, HoldingAFunctionKeySendsItsMessageOnce) {
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_F5, Qt::NoModifier);
     QApplication::sendEvent(field, &release);
     EXPECT_EQ(keyed(), "TEST");
-}
-
-// A key held as X repeats it: a press, then after the keyboard's delay a release and a press
-// stamped with the same server time every 40 ms, none of them flagged as a repeat (as a busy
-// machine delivers them), and the final release.
-void holdAsX(Qt::Key key, std::uint64_t pressedAtMs, int repeats) {
-    const auto send = [key](QEvent::Type type, std::uint64_t atMs) {
-        QKeyEvent event(type, key, Qt::NoModifier);
-        event.setTimestamp(atMs);
-        QApplication::sendEvent(QApplication::focusWidget(), &event);
-    };
-    send(QEvent::KeyPress, pressedAtMs);
-    std::uint64_t at = pressedAtMs + 660;
-    for (int i = 0; i < repeats; ++i, at += 40) {
-        send(QEvent::KeyRelease, at);
-        send(QEvent::KeyPress, at);
-    }
-    send(QEvent::KeyRelease, at);
 }
 
 TEST_F(CwKeysTest, AFunctionKeyHeldAsXRepeatsItSendsItsMessageOnceAndAgainWhenPressedAgain) {

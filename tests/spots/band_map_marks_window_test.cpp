@@ -10,6 +10,8 @@
 #include "spots/band_map_window.h"
 #include "tests/spots/fifty_spots.h"
 #include "tests/spots/spot_area_fixture.h"
+#include "tests/support/held_key.h"
+#include "tests/support/widget_text.h"
 
 namespace topband {
 namespace {
@@ -56,6 +58,20 @@ TEST_F(SpotAreaTest, FiftySpotsAcrossTheBandStandInLanesWithNoTwoLabelsMeeting) 
         }
         form.PacketResize(testing::kOff);
     }
+}
+
+// Alt+P from the call field says the newest spot of any band on the message line, which screen
+// readers and speech say; it types nothing.
+TEST_F(SpotAreaTest, AltPSaysTheLastSpotOnTheMessageLine) {
+    form.txtCall->setFocus();
+    QTest::keyClick(form.txtCall, Qt::Key_P, Qt::AltModifier);
+    EXPECT_EQ(textOf(*form.lblDialog), "No spots");
+    spotAged("W3LPL", "1831", 10);
+    spotAged("K1ABC", "1832.5", 3);
+    spotAged("G3XYZ", "3510", 7);
+    QTest::keyClick(form.txtCall, Qt::Key_P, Qt::AltModifier);
+    EXPECT_EQ(textOf(*form.lblDialog), "Last spot K1ABC 1832.5 kHz, 3 minutes ago");
+    EXPECT_EQ(textOf(*form.txtCall), "");
 }
 
 // England is worked, by G3XYZ: G3XYZ is a duplicate, G4BUO a plain new contact.
@@ -132,6 +148,22 @@ TEST_F(SpotKeysTest, CtrlArrowsStepByFrequencyHighlightingAndNamingTheSpot) {
     EXPECT_EQ(std::ranges::count_if(shownSpotLabels(), [](QLabel* l) { return l->autoFillBackground(); }), 1);
     EXPECT_TRUE(form.txtCall->hasFocus());
     EXPECT_TRUE(form.txtCall->text().isEmpty());
+}
+
+// Held down as X repeats it for a second after the keyboard's delay, Ctrl+Down steps at most
+// four times a second (the press and four of the 25 repeats), not at the keyboard's rate.
+TEST_F(SpotKeysTest, ACtrlArrowHeldStepsAtAPaceTheMessageLineCanBeRead) {
+    const std::pair<const char*, const char*> above[] = {{"N1AA", "1833"}, {"N2BB", "1834"}, {"N3CC", "1835"},
+                                                         {"N4DD", "1836"}, {"N5EE", "1837"}, {"N6FF", "1838"}};
+    for (const auto& [call, kHz] : above) spot(call, kHz);
+    form.RefreshBandMap();
+    testing::holdAsX(Qt::Key_Down, 10'000, 25, Qt::ControlModifier);
+    ASSERT_NE(highlighted(), nullptr);
+    EXPECT_EQ(highlighted()->text(), QStringLiteral("N2BB"));
+    EXPECT_TRUE(form.txtCall->text().isEmpty());
+    // A new press steps at once.
+    testing::holdAsX(Qt::Key_Down, 12'000, 0, Qt::ControlModifier);
+    EXPECT_EQ(highlighted()->text(), QStringLiteral("N1AA"));
 }
 
 TEST_F(SpotKeysTest, EnterTakesTheSpotSteppedToAsARightClickDoes) {
