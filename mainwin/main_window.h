@@ -254,6 +254,8 @@ public:
     // Ctrl+Up and Ctrl+Down in the call field: the next spot up or down the band, highlighted on
     // the strip (or the row of the list) and said in the duplicates box; Enter then takes it.
     void stepSpot(bool up);
+    // A step's spot in the duplicates box, told to screen readers and spoken.
+    void saySteppedSpot(const QString& text);
     PacketSpotfrm* spottingWindow() const { return packetSpot_.get(); }
     // The band-map window while it is open.
     SpectrumMap* spectrumMap() const { return spectrumMap_; }

@@ -89,10 +89,13 @@ std::optional<bool> Form1::routeListKey(const QKeyEvent& key) {
 
 void Form1::enterList() {
     ListView1->setFocus(Qt::ShortcutFocusReason);
-    if (!selectedRecord()) {
-        QTreeWidgetItem* current = ListView1->currentItem();
-        if (current == nullptr) current = ListView1->topLevelItem(0);
-        if (current != nullptr) ListView1->setCurrentItem(current);
+    QTreeWidgetItem* current = ListView1->currentItem();
+    if (current == nullptr) current = ListView1->topLevelItem(0);
+    if (current != nullptr) {
+        // A screen reader hears of a row when it becomes current in a focused list; the list
+        // gaining the focus names only the list. So the row is made current afresh.
+        ListView1->setCurrentItem(nullptr);
+        ListView1->setCurrentItem(current);
     }
     showListButtons(selectedRecord().has_value());
 }

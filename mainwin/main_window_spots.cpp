@@ -14,6 +14,7 @@
 #include "spots/spot_intake.h"
 #include "spots/spot_label.h"
 #include "spots/spot_worth.h"
+#include "voice/voice_navigation.h"
 #include "window/qt_text.h"
 
 namespace topband {
@@ -126,6 +127,14 @@ void Form1::mnuBandMap_Click() {
 
 void Form1::sayLastSpot() { showMessage(qtText(lastSpotText(state_.spots.store, services_.clock.localNow()))); }
 
+// The duplicates box is a label away from the focus, whose new text a screen reader drops: the
+// step is told to it as the message line is, and spoken, while the message line keeps its text.
+void Form1::saySteppedSpot(const QString& text) {
+    lblDupe->setText(text);
+    messageNotice->announce(text);
+    speakIfOn(services_.settings, services_.speaker, stdText(text));
+}
+
 void Form1::stepSpot(bool up) {
     if (spotArea_ == SpotArea::List) {
         stepSpotListRow(up);
@@ -137,13 +146,13 @@ void Form1::stepSpot(bool up) {
     sortByFrequency(spots);
     const auto reached = stepByFrequency(spots, steppedSpot_, up);
     if (!reached) {
-        lblDupe->setText(QStringLiteral("No spots on 160 m"));
+        saySteppedSpot(QStringLiteral("No spots on 160 m"));
         return;
     }
     steppedSpot_ = spots[*reached];
     const Spot& spot = *steppedSpot_;
     const auto worth = spotWorth(spot.call, state_.logbook, state_.prefixes);
-    lblDupe->setText(qtText(spotToolTip(spot, worth, state_.prefs.UtcOffset)) + QStringLiteral(" - Enter takes it"));
+    saySteppedSpot(qtText(spotToolTip(spot, worth, state_.prefs.UtcOffset)) + QStringLiteral(" - Enter takes it"));
     DisplayBandMapLabels();
 }
 
@@ -169,9 +178,8 @@ void Form1::stepSpotListRow(bool up) {
         txtDX->scrollTo(call);
         break;
     }
-    lblDupe->setText(
-        qtText(spotInWords(*steppedSpot_, spotWorth(steppedSpot_->call, state_.logbook, state_.prefixes))) +
-        QStringLiteral(" - Enter takes it"));
+    saySteppedSpot(qtText(spotInWords(*steppedSpot_, spotWorth(steppedSpot_->call, state_.logbook, state_.prefixes))) +
+                   QStringLiteral(" - Enter takes it"));
 }
 
 bool Form1::takeSteppedSpot() {

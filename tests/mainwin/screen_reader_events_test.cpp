@@ -96,5 +96,21 @@ TEST_F(ScreenReaderEventsTest, ADuplicateLeftByTabKeepsTheOneFocusInTheCall) {
     EXPECT_EQ(focused.front().object, form.txtRSTR);
 }
 
+// Alt+L tells the screen reader the row it lands on, not only the list: the row is made current
+// once the list holds the focus, each time the list is entered.
+TEST_F(ScreenReaderEventsTest, AltLTellsTheRowItLandsOn) {
+    start({contact("K1ABC", "CT", "USA", "22:01:07"), contact("G3XYZ", "", "England", "03:04")});
+    for (int entered = 0; entered < 2; ++entered) {
+        form.txtCall->setFocus();
+        AccessibleEventLog log;
+        QTest::keyClick(form.txtCall, Qt::Key_L, Qt::AltModifier);
+        std::vector<std::string> focused;
+        for (const auto& event : log.of(QAccessible::Focus)) focused.push_back(stdText(event.name));
+        ASSERT_FALSE(focused.empty());
+        EXPECT_EQ(focused.back(), "G3XYZ, 03:04, contact 2") << "entered " << entered;
+        QTest::keyClick(form.ListView1, Qt::Key_Escape);
+    }
+}
+
 }  // namespace
 }  // namespace topband

@@ -12,6 +12,7 @@
 #include "tests/spots/spot_area_fixture.h"
 #include "tests/support/held_key.h"
 #include "tests/support/widget_text.h"
+#include "voice/voice_navigation.h"
 
 namespace topband {
 namespace {
@@ -164,6 +165,19 @@ TEST_F(SpotKeysTest, ACtrlArrowHeldStepsAtAPaceTheMessageLineCanBeRead) {
     // A new press steps at once.
     testing::holdAsX(Qt::Key_Down, 12'000, 0, Qt::ControlModifier);
     EXPECT_EQ(highlighted()->text(), QStringLiteral("N1AA"));
+}
+
+// The duplicates box is no place a screen reader follows: each step is told to it as the message
+// line is, and spoken when speech is on, while the message line keeps what it said.
+TEST_F(SpotKeysTest, EachStepIsToldToScreenReadersAndSpoken) {
+    setSpeechOn(fx.settings, true);
+    const std::string before = textOf(*form.lblDialog);
+    step(Qt::Key_Up);
+    EXPECT_EQ(form.messageNotice->text(), form.lblDupe->text());
+    EXPECT_TRUE(form.messageNotice->text().startsWith(QStringLiteral("K1ABC 1.8225 MHz, new contact")));
+    ASSERT_FALSE(fx.speaker.said.empty());
+    EXPECT_EQ(fx.speaker.said.back(), textOf(*form.lblDupe));
+    EXPECT_EQ(textOf(*form.lblDialog), before);
 }
 
 TEST_F(SpotKeysTest, EnterTakesTheSpotSteppedToAsARightClickDoes) {
