@@ -24,6 +24,9 @@ frmCWStrings::frmCWStrings(CwState& cw, CWFrm& messages, Services& services,
         for (QLabel* label : {Label1[i], lblCWString[i]}) label->setCursor(Qt::PointingHandCursor);
     }
     lblCWString[kKeyboardRow]->setText(QStringLiteral("Keyboard"));
+    // Keys here work as on the main window, Esc among them: Done is the way to close by keyboard.
+    Command1.setAccessibleDescription(
+        QStringLiteral("Minimises the list. Keys here work as on the main window: Esc stops the sending."));
     layOut();
     connect(&Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     events_ =

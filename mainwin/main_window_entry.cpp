@@ -255,7 +255,15 @@ bool Form1::postContestMode() const { return !txtPostConTime->isHidden(); }
 void Form1::frmcmp() {
     const auto missing = missingEntryField(
         {textOf(*txtCall), textOf(*txtRSTR), textOf(*txtSec), textOf(*txtRSTS), textOf(*txtCntry)}, state_.prefixes);
-    state_.entry.MissingFieldFlag = missing.has_value();
+    // A paste can leave in the call field what typing never does: the report's digits after
+    // the call. Such a call is refused here as the edit window refuses it.
+    const bool untypeable = !missing && !typeableCall(textOf(*txtCall));
+    state_.entry.MissingFieldFlag = missing.has_value() || untypeable;
+    if (untypeable) {
+        showMessage(QStringLiteral("Invalid Call Sign! The report digits belong in their own fields."));
+        txtCall->setFocus();
+        txtCall->selectAll();
+    }
     if (!missing) return;
     showMessage(QString::fromLatin1(missing->message));
     entryField(missing->field).setFocus();

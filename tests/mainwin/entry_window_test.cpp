@@ -1,10 +1,10 @@
 // Logging contacts as the operator types them into the main window's entry fields.
 #include <QApplication>
+#include <QClipboard>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <string>
-#include <QClipboard>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QLabel>
@@ -180,6 +180,25 @@ TEST_F(EntryWindowTest, AltRSaysTheScoreAndRatesOnTheMessageLine) {
     EXPECT_EQ(said.rfind("Score 2: 1 W/VE, 0 DX, 1 mults, rate ", 0), 0u) << said;
     EXPECT_NE(said.find(", last hour "), std::string::npos) << said;
     EXPECT_EQ(textOf(*form.txtCall), "") << "the key types nothing";
+}
+
+// A paste puts in the call field what typing would have moved on: the report's digits after the
+// call. Enter refuses that call, as the edit window does, instead of storing it.
+TEST_F(EntryWindowTest, APastedCallWithTheReportDigitsIsRefusedOnEnter) {
+    start();
+    form.txtCall->setFocus();
+    QApplication::clipboard()->setText(QStringLiteral("k1ébc\t599"));
+    QTest::keyClick(form.txtCall, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(textOf(*form.txtCall), "K1BC599");
+    for (auto [field, text] : {std::pair{form.txtRSTR, "599"}, {form.txtSec, "CT"}, {form.txtRSTS, "599"}}) {
+        field->setFocus();
+        QTest::keyClicks(field, QString::fromLatin1(text));
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(state.logbook.log.ContactCount(), 0);
+    EXPECT_EQ(textOf(*form.lblDialog), "Invalid Call Sign! The report digits belong in their own fields.");
+    EXPECT_EQ(QApplication::focusWidget(), form.txtCall);
+    EXPECT_EQ(work.read("Log.txt"), "");
 }
 
 TEST_F(EntryWindowTest, ADxStationGivenSectionDxIsStoredWithoutASection) {

@@ -26,7 +26,7 @@ using testing::line;
 using testing::MainWindowTest;
 using testing::records;
 
-// What a failure names: "window: class objectName "text"".
+// What a failure names: "window: class objectName "text" accessible name".
 std::string described(const QWidget& window, const QWidget& widget) {
     return std::string(window.metaObject()->className()) + ": " + std::string(widget.metaObject()->className()) + " " +
            stdText(widget.objectName()) + " \"" + stdText(widget.property("text").toString()) + "\" " +
@@ -59,10 +59,8 @@ std::vector<std::string> unnamedFields(QWidget& window) {
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
         const QString name = accessible != nullptr ? accessible->text(QAccessible::Name) : widget->accessibleName();
         if (name.trimmed().isEmpty())
-            unnamed.push_back(std::string(window.metaObject()->className()) + ": " +
-                              std::string(widget->metaObject()->className()) + " " + stdText(widget->objectName()) +
-                              " \"" + stdText(widget->property("text").toString()) + "\" at " +
-                              std::to_string(widget->x()) + "," + std::to_string(widget->y()));
+            unnamed.push_back(
+                described(window, *widget) + "at " + std::to_string(widget->x()) + "," + std::to_string(widget->y()));
     }
     return unnamed;
 }
