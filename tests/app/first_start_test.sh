@@ -18,8 +18,8 @@ menu_work="$HOME/Documents/Topband"
 "$topband" --documents-workdir lookup W1AW >/dev/null || fail "--documents-workdir lookup failed"
 [ -d "$menu_work" ] || fail "--documents-workdir made no folder"
 printf '"W1AW","599","CT","599","USA","2026/12/05","22:01:07"\r\n' >"$menu_work/Log.txt"
-"$topband" --documents-workdir lookup W1AW | grep -q $'\tDUPE$' || fail "--documents-workdir does not read its log"
-(cd "$menu_work" && "$topband" lookup W1AW) | grep -q $'\tDUPE$' || fail "a start in the menu's folder reads another log"
+"$topband" --documents-workdir lookup W1AW | grep -q $'\tDUPE\t' || fail "--documents-workdir does not read its log"
+(cd "$menu_work" && "$topband" lookup W1AW) | grep -q $'\tDUPE\t' || fail "a start in the menu's folder reads another log"
 
 timeout 60 "$topband" --workdir "$scratch/work" --screenshot "$scratch/shots"
 
