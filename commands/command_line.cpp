@@ -37,7 +37,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
                 if (!line.error.empty()) return line;
                 line.lookupDay = parseIsoDate(date);
                 if (!line.lookupDay) {
-                    line.error = "--date needs a UTC date written YYYY-MM-DD between 1900 and 2100, not \"" + date + "\"";
+                    line.error = "--date needs a UTC date written YYYY-MM-DD between 1900 and 2100, not \"" + date +
+                                 "\"";
                     return line;
                 }
             } else if (command == "export" || command == "key" || command == "spots") {
@@ -107,9 +108,9 @@ std::string usageText() {
            "                    when the working folder's log holds it, then sunrise and sunset in\n"
            "                    UTC (HH:MM, or day or night where the sun does not rise or set) at\n"
            "                    the call area's position and at the station's own, for today's UTC\n"
-           "                    date or the one --date gives; without a prefix\n"
-           "                    table in the working folder or the per-user folders it reads the\n"
-           "                    installed one. \"--\" before the calls lets a call begin with \"-\"\n"
+           "                    date or the one --date gives; without a prefix table in the working\n"
+           "                    folder or the per-user folders it reads the installed one. \"--\"\n"
+           "                    before the calls lets a call begin with \"-\"\n"
            "  countries import FILE\n"
            "                    make the working folder's arrlpre2.txt afresh from FILE, a current\n"
            "                    cty.dat or cty.csv from the country-file site; the old table is kept\n"

@@ -59,11 +59,9 @@ constexpr const char* kOwnSun = "\t12:03\t21:20";
 TEST_F(LookupCommandTest, PrintsWhatTheWindowShowsWithDupesAndSunTimes) {
     const std::string own = std::string(kOwnSun) + "\n";
     EXPECT_EQ(run({"g3xyz", "K1ABC", "JA1XYZ", "W1AW/MM", "QQ9Q"}),
-              "G3XYZ\tEngland\tEU\t51\t3,283\tDUPE\t08:01\t15:52" + own +
-              "K1ABC\tUSA\tNA\t\t\t\t13:07\t22:49" + own +
-              "JA1XYZ\tJapan\tAS\t335\t6,688\t\t21:44\t07:31" + own +
-              "W1AW/MM\t\t\t\t\t\t\t" + own +
-              "QQ9Q\tNot Found\t\t\t\t\t\t" + own);
+              "G3XYZ\tEngland\tEU\t51\t3,283\tDUPE\t08:01\t15:52" + own + "K1ABC\tUSA\tNA\t\t\t\t13:07\t22:49" + own +
+                  "JA1XYZ\tJapan\tAS\t335\t6,688\t\t21:44\t07:31" + own + "W1AW/MM\t\t\t\t\t\t\t" + own +
+                  "QQ9Q\tNot Found\t\t\t\t\t\t" + own);
 }
 
 TEST_F(LookupCommandTest, PerUserPrefixFileWinsOverTheWorkingFolder) {
@@ -74,7 +72,8 @@ TEST_F(LookupCommandTest, PerUserPrefixFileWinsOverTheWorkingFolder) {
 // Suffixes that name no place, the country file's exact calls and the positions of call
 // areas, as the window shows them.
 TEST_F(LookupCommandTest, ReadsPlacelessSuffixesExactCallsAndCallAreas) {
-    EXPECT_EQ(withoutSunColumns(run({"G4ABC/QRP", "K1ABC/LH", "W1AW/KH6/P", "W1AW/MM2", "R1FJL", "KC4AAA", "VE7ABC", "VE3EJ"})),
+    EXPECT_EQ(withoutSunColumns(
+                  run({"G4ABC/QRP", "K1ABC/LH", "W1AW/KH6/P", "W1AW/MM2", "R1FJL", "KC4AAA", "VE7ABC", "VE3EJ"})),
               "G4ABC/QRP\tEngland\tEU\t51\t3,283\t\n"
               "K1ABC/LH\tUSA\tNA\t\t\t\n"
               "W1AW/KH6/P\tHawaii\tOC\t283\t4,995\t\n"
@@ -90,10 +89,9 @@ TEST_F(LookupCommandTest, ReadsPlacelessSuffixesExactCallsAndCallAreas) {
 TEST_F(LookupCommandTest, SunTimesAreTheCallAreasWithPolarDayAndNight) {
     const std::string own = std::string(kOwnSun) + "\n";
     EXPECT_EQ(run({"VE7ABC", "VE3EJ", "R1FJL", "KC4AAA"}),
-              "VE7ABC\tCanada\tNA\t298\t2,466\t\t15:49\t00:20" + own +
-              "VE3EJ\tCanada\tNA\t294\t363\t\t12:35\t21:41" + own +
-              "R1FJL\tFranz Josef Land\tEU\t10\t3,711\t\tnight\tnight" + own +
-              "KC4AAA\tAntarctica\tSA\t180\t9,093\t\tday\tday" + own);
+              "VE7ABC\tCanada\tNA\t298\t2,466\t\t15:49\t00:20" + own + "VE3EJ\tCanada\tNA\t294\t363\t\t12:35\t21:41" +
+                  own + "R1FJL\tFranz Josef Land\tEU\t10\t3,711\t\tnight\tnight" + own +
+                  "KC4AAA\tAntarctica\tSA\t180\t9,093\t\tday\tday" + own);
     day = daysFromCivil(2026, 6, 21);
     EXPECT_EQ(run({"R1FJL"}), "R1FJL\tFranz Josef Land\tEU\t10\t3,711\t\tday\tday\t09:16\t00:29\n");
 }
