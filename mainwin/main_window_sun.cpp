@@ -23,11 +23,13 @@ void Form1::createSunLine() {
                        "then at your own (here); day or night where the sun stays up or down."));
     lblGrayline = new QLabel(panel);
     lblGrayline->setTextFormat(Qt::PlainText);
-    lblGrayline->setWordWrap(true);
-    lblGrayline->setStyleSheet(QStringLiteral("color: black; background-color: #FFC000; font-weight: bold;"));
+    lblGrayline->setStyleSheet(
+        QStringLiteral("color: black; background-color: #FFC000; font-weight: bold; padding-left: 4px;"));
     lblGrayline->hide();
-    layout_->place(*lblSunTimes, 5250, 1790, 2000, 300, kSunFont);
-    layout_->place(*lblGrayline, 7300, 1760, 2180, 360, kSunFont);
+    // Two rows right of the distance, between the message line and the section grid: the
+    // times, and the grayline note under them.
+    layout_->place(*lblSunTimes, 5250, 1730, 4230, 235, kSunFont);
+    layout_->place(*lblGrayline, 5250, 1965, 4230, 230, kSunFont);
 }
 
 void Form1::showDxSun(const std::optional<StationPosition>& position) {
