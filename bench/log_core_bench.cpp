@@ -187,6 +187,7 @@ void runKeystrokes(benchmark::State& state, const std::vector<Keystroke>& keys) 
     const Fixture& f = fixture();
     SunCalendar calendar;
     calendar.fill(f.prefixes, kSunDay);
+    calendar.include(kOwnLatitude, kOwnLongitude);
     SunLine sun{calendar, std::nullopt, {}};
     std::size_t next = 0;
     for (auto _ : state) {

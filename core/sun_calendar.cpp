@@ -12,13 +12,15 @@ std::uint64_t SunCalendar::key(float latitude, float westLongitude) {
 void SunCalendar::fill(const PrefixTable& table, std::int64_t day) {
     byPosition_.clear();
     day_ = day;
-    const auto add = [this, day](const PrefixRow& row) {
-        const std::uint64_t position = key(row.latitude, row.longitude);
-        if (!byPosition_.contains(position))
-            byPosition_.emplace(position, sunDaysAround(row.latitude, row.longitude, day));
-    };
-    for (int i = 1; i <= table.PrefixCount(); ++i) add(table.row(i));
-    for (int i = 1; i <= table.ExactCallCount(); ++i) add(table.exactCallRow(i));
+    for (int i = 1; i <= table.PrefixCount(); ++i) include(table.row(i).latitude, table.row(i).longitude);
+    for (int i = 1; i <= table.ExactCallCount(); ++i)
+        include(table.exactCallRow(i).latitude, table.exactCallRow(i).longitude);
+}
+
+void SunCalendar::include(float latitude, float westLongitude) {
+    const std::uint64_t position = key(latitude, westLongitude);
+    if (!byPosition_.contains(position))
+        byPosition_.emplace(position, sunDaysAround(latitude, westLongitude, day_.value_or(0)));
 }
 
 SunDays SunCalendar::at(float latitude, float westLongitude) const {

@@ -16,7 +16,11 @@ public:
     void fill(const PrefixTable& table, std::int64_t day);
     // The date filled for; nothing before the first fill.
     std::optional<std::int64_t> day() const { return day_; }
-    // The days around the filled date at a position; one outside the table is worked out now.
+    // Works out and keeps the days at a position outside the table, such as the own station's,
+    // until the next fill.
+    void include(float latitude, float westLongitude);
+    // The days around the filled date at a position; one neither in the table nor included is
+    // worked out now.
     SunDays at(float latitude, float westLongitude) const;
 
 private:

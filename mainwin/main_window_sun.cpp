@@ -52,6 +52,7 @@ void Form1::showSunLine() {
     // The positions' times change with the date only: the minute that turns it works them out.
     if (sunCalendar_.day() != day) sunCalendar_.fill(state_.prefixes, day);
     const int minuteOfDay = static_cast<int>(*sunMinute_ % kMinutesPerDay);
+    sunCalendar_.include(state_.prefs.OwnLatitude, state_.prefs.OwnLongitude);
     const SunDays own = sunCalendar_.at(state_.prefs.OwnLatitude, state_.prefs.OwnLongitude);
     std::optional<SunDays> dx;
     if (dxSunPosition_) dx = sunCalendar_.at(dxSunPosition_->latitude, dxSunPosition_->westLongitude);

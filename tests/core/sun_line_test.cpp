@@ -72,6 +72,8 @@ TEST(SunCalendar, HoldsEveryPositionOfTheTableForItsDate) {
     EXPECT_EQ(calendar.at(36.4f, -138.38f), sunDaysAround(36.4f, -138.38f, day));
     // A station's own position need not be in the table.
     EXPECT_EQ(calendar.at(41.71f, 72.72f), sunDaysAround(41.71f, 72.72f, day));
+    calendar.include(41.71f, 72.72f);
+    EXPECT_EQ(calendar.at(41.71f, 72.72f), sunDaysAround(41.71f, 72.72f, day));
     calendar.fill(table, day + 1);
     EXPECT_EQ(calendar.at(52.77f, 1.47f), sunDaysAround(52.77f, 1.47f, day + 1));
 }
