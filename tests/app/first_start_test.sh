@@ -7,7 +7,10 @@ source "$(dirname "$0")/scratch_home.sh"
 mkdir -p "$scratch/work"
 
 "$topband" --version | grep -qx "topband [0-9.]*"
-"$topband" --help | grep -q -- "--workdir DIR"
+# Read whole before the search: grep -q ends at the first match, and a help text longer than one
+# write would then end the program on a broken pipe.
+help=$("$topband" --help)
+grep -q -- "--workdir DIR" <<<"$help"
 if "$topband" --no-such-option 2>/dev/null; then echo "a bad option was accepted"; exit 1; fi
 
 # The menu's working folder: made under the documents folder, and the same log as a start in it.
