@@ -55,6 +55,10 @@ TEST_F(SunLineWindowTest, ShowsTheCallAreasTimesThenTheOwnOnes) {
 TEST_F(SunLineWindowTest, GraylineShowsWhenTheMinuteTurnsWithinHalfAnHour) {
     typeCall("G3XYZ");
     EXPECT_EQ(grayline(), "(hidden)");  // 18:05 UTC
+    setUtc(5, 11, 51);
+    EXPECT_EQ(grayline(), "grayline: here sunrise in 12 min");
+    setUtc(5, 12, 3);
+    EXPECT_EQ(grayline(), "grayline: here sunrise now");
     setUtc(5, 15, 40);
     EXPECT_EQ(grayline(), "grayline: DX sunset in 12 min");
     setUtc(5, 16, 22);
