@@ -75,6 +75,19 @@ TEST_F(SunLineWindowTest, GraylineShowsWhenTheMinuteTurnsWithinHalfAnHour) {
     EXPECT_EQ(grayline(), "grayline: here sunset now");
 }
 
+TEST_F(SunLineWindowTest, APositionGivenInTheStationWindowMovesTheOwnEnd) {
+    testing::whenModalOpens([](QWidget& modal) {
+        auto& station = dynamic_cast<frmStationID&>(modal);
+        for (auto [field, typed] : {std::pair{&station.Text3, "0.13"}, std::pair{&station.Text4, "51.5"}}) {
+            field->selectAll();
+            QTest::keyClicks(field, QString::fromUtf8(typed));
+        }
+        testing::confirmStation(modal);
+    });
+    form.mnuSetup_Click();
+    EXPECT_EQ(sunLine(), "here SR 07:49 SS 15:53");  // London
+}
+
 TEST_F(SunLineWindowTest, TheNextUtcDateBringsItsOwnTimes) {
     typeCall("G3XYZ");
     setUtc(5, 23, 59);
