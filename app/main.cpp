@@ -108,7 +108,10 @@ int main(int argc, char** argv) {
             return ended(runExport(*line.exportRequest, files, clock, settings, installedDataFolder(), programTitle(),
                                    std::cout, std::cerr));
         }
-        return ended(runLookup(line.lookupCalls, files, installedDataFolder(), std::cout, std::cerr));
+        const CivilTime utc = RealClock().utcNow();
+        const std::int64_t today = daysFromCivil(utc.year, utc.month, utc.day);
+        return ended(runLookup(line.lookupCalls, line.lookupDay.value_or(today), files, installedDataFolder(),
+                               std::cout, std::cerr));
     }
 
     QApplication app(argc, argv);

@@ -1,13 +1,16 @@
 // The work the call field and the log load do, on a full log of 11000 contacts with the
-// real prefix table: one keystroke, the full duplicate check, the load and the rates.
+// real prefix table: one keystroke, the full duplicate check, the load and the rates, and the
+// sun times of the date.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "core/duplicates.h"
@@ -17,6 +20,7 @@
 #include "core/prefix_lookup.h"
 #include "core/score.h"
 #include "core/log_store.h"
+#include "core/sun_calendar.h"
 
 namespace topband {
 namespace {
@@ -149,13 +153,48 @@ std::vector<Keystroke> typing(const Fixture& f) {
     return keys;
 }
 
+// The date of the sun times, and the minute of it the grayline is judged at.
+constexpr std::int64_t kSunDay = 20792;  // 2026-12-05
+constexpr int kSunMinute = 18 * 60 + 5;
+// Newington, Connecticut.
+constexpr float kOwnLatitude = 41.71f;
+constexpr float kOwnLongitude = 72.72f;
+
+// The sun line as the window makes it per key, when the key moved the DX position: the times
+// picked from the date's calendar, the texts and the grayline of both ends.
+struct SunLine {
+    const SunCalendar& calendar;
+    std::optional<std::pair<float, float>> position;
+    std::string text;
+
+    void follow(const CountryLookup& found) {
+        std::optional<std::pair<float, float>> now;
+        if (found.outcome == LookupOutcome::Found) now = std::pair(found.latitude, found.longitude);
+        if (now == position && !text.empty()) return;
+        position = now;
+        const SunDays own = calendar.at(kOwnLatitude, kOwnLongitude);
+        if (!now) {
+            text = sunLineText(std::nullopt, own.today);
+            return;
+        }
+        const SunDays dx = calendar.at(now->first, now->second);
+        text = sunLineText(dx.today, own.today) +
+               graylineText(nearestGrayline(dx, kSunMinute), nearestGrayline(own, kSunMinute));
+    }
+};
+
 void runKeystrokes(benchmark::State& state, const std::vector<Keystroke>& keys) {
     const Fixture& f = fixture();
+    SunCalendar calendar;
+    calendar.fill(f.prefixes, kSunDay);
+    calendar.include(kOwnLatitude, kOwnLongitude);
+    SunLine sun{calendar, std::nullopt, {}};
     std::size_t next = 0;
     for (auto _ : state) {
         const Keystroke& k = keys[next];
         next = (next + 1) % keys.size();
-        benchmark::DoNotOptimize(lookupCountry(f.prefixes, k.field + static_cast<char>(k.key)));
+        sun.follow(lookupCountry(f.prefixes, k.field + static_cast<char>(k.key)));
+        benchmark::DoNotOptimize(sun.text);
         benchmark::DoNotOptimize(partialDupeScan(f.log, k.field, k.key, true));
     }
 }
@@ -211,6 +250,16 @@ void BM_LoadPrefixTable(benchmark::State& state) {
     }
 }
 
+// The turn of the UTC date: sunrise and sunset of three days at every position of the table.
+void BM_FillSunCalendar(benchmark::State& state) {
+    const Fixture& f = fixture();
+    for (auto _ : state) {
+        SunCalendar calendar;
+        calendar.fill(f.prefixes, kSunDay);
+        benchmark::DoNotOptimize(calendar.at(kOwnLatitude, kOwnLongitude));
+    }
+}
+
 void BM_TimeStats(benchmark::State& state) {
     const Fixture& f = fixture();
     for (auto _ : state) benchmark::DoNotOptimize(contactRates(f.log, localNowAtEnd(), kUtcOffset));
@@ -224,6 +273,7 @@ MEDIAN_OF_TEN(BM_FullDupeCheck);
 MEDIAN_OF_TEN(BM_LoadLog);
 MEDIAN_OF_TEN(BM_LoadPrefixTable);
 MEDIAN_OF_TEN(BM_TimeStats);
+MEDIAN_OF_TEN(BM_FillSunCalendar);
 
 }  // namespace
 }  // namespace topband

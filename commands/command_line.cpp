@@ -1,5 +1,8 @@
 #include "commands/command_line.h"
 
+#include "commands/option_value.h"
+#include "core/sun_times.h"
+
 namespace topband {
 
 CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
@@ -29,6 +32,15 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
                 (a == "--workdir" ? line.workdir : line.screenshotFolder) = arguments[++i];
             } else if (a.rfind("--workdir=", 0) == 0) {
                 line.workdir = a.substr(10);
+            } else if (command == "lookup" && (a == "--date" || a.rfind("--date=", 0) == 0)) {
+                const std::string date = *optionValue(arguments, i, "--date", line.error);
+                if (!line.error.empty()) return line;
+                line.lookupDay = parseIsoDate(date);
+                if (!line.lookupDay) {
+                    line.error = "--date needs a UTC date written YYYY-MM-DD between 1900 and 2100, not \"" + date +
+                                 "\"";
+                    return line;
+                }
             } else if (command == "export" || command == "key" || command == "spots") {
                 operands.push_back(a);
             } else {
@@ -74,7 +86,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
 
 std::string usageText() {
     return "Usage: topband [--workdir DIR | --documents-workdir] [--screenshot DIR]\n"
-           "       topband [--workdir DIR] lookup [--] CALL...\n"
+           "       topband [--workdir DIR] lookup [--date YYYY-MM-DD] [--] CALL...\n"
            "       topband [--workdir DIR] countries import FILE\n"
            "       topband [--workdir DIR] export cabrillo|adif [OPTIONS] OUT\n"
            "       topband key --port-device DEVICE [OPTIONS] TEXT\n"
@@ -92,10 +104,13 @@ std::string usageText() {
            "  --screenshot DIR  start as usual, confirm each window with its default button and\n"
            "                    save a picture of it into DIR, then end after the main window\n"
            "  lookup CALL...    print, for each call, a tab-separated line: the call, its country,\n"
-           "                    continent, bearing and miles as the main window shows them, and\n"
-           "                    DUPE when the working folder's log holds it; without a prefix\n"
-           "                    table in the working folder or the per-user folders it reads the\n"
-           "                    installed one. \"--\" before the calls lets a call begin with \"-\"\n"
+           "                    continent, bearing and miles as the main window shows them, DUPE\n"
+           "                    when the working folder's log holds it, then sunrise and sunset in\n"
+           "                    UTC (HH:MM, or day or night where the sun does not rise or set) at\n"
+           "                    the call area's position and at the station's own, for today's UTC\n"
+           "                    date or the one --date gives; without a prefix table in the working\n"
+           "                    folder or the per-user folders it reads the installed one. \"--\"\n"
+           "                    before the calls lets a call begin with \"-\"\n"
            "  countries import FILE\n"
            "                    make the working folder's arrlpre2.txt afresh from FILE, a current\n"
            "                    cty.dat or cty.csv from the country-file site; the old table is kept\n"

@@ -1,5 +1,6 @@
 #pragma once
 // The program's command line.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@ struct CommandLine {
     std::string screenshotFolder;
     bool lookup = false;
     std::vector<std::string> lookupCalls;
+    // The UTC date of the sunrise and sunset columns (days since 1970-01-01); nothing for today.
+    std::optional<std::int64_t> lookupDay;
     bool countriesImport = false;
     std::string countryFile;
     std::optional<ExportRequest> exportRequest;

@@ -6,6 +6,7 @@
 namespace topband {
 
 void setBearing(CountryFields& fields, const Preferences& own, float latitude, float longitude) {
+    fields.position = StationPosition{latitude, longitude};
     if (keepsBearingLabels(fields.country)) return;
     BearingLabels labels = bearingLabels(own.OwnLatitude, own.OwnLongitude, latitude, longitude);
     fields.bearing = std::move(labels.bearing);
@@ -17,7 +18,7 @@ CountryFields countryFieldsFor(const PrefixTable& table, const Preferences& own,
     const CountryLookup found = lookupCountry(table, call);
     switch (found.outcome) {
         case LookupOutcome::Unchanged: return shown;
-        case LookupOutcome::NotFound: return {kNotFound, {}, {}, {}};
+        case LookupOutcome::NotFound: return {kNotFound, {}, {}, {}, {}};
         case LookupOutcome::NoCountry: return {};
         case LookupOutcome::Found: break;
     }

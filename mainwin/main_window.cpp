@@ -238,6 +238,7 @@ void Form1::mnuSetup_Click() {
     }
     Label2->setText(qtText(state_.prefs.OwnCall));
     Label4->setText(qtText(state_.prefs.OwnSection));
+    showSunLine();  // the own position may have moved
     savepref();
 }
 
@@ -323,6 +324,7 @@ void Form1::Timer2_Timer() {
     lblutctime->setText(qtText(texts.utc));
     lblCurTime->setText(qtText(texts.local));
     Label16->setText(qtText(texts.amPm));
+    followSunMinute();
 }
 
 }  // namespace topband

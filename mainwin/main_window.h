@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/country_display.h"
+#include "core/sun_calendar.h"
 #include "cw/keying_devices.h"
 #include "cw/window_keying.h"
 #include "mainwin/entry_rules.h"
@@ -345,6 +346,24 @@ public:
     // the log reloaded so every section label takes the colours.
     void mnuColors_Click();
 
+public:
+    // --- Sunrise and sunset at both ends of the path, beside the bearing ---
+    QLabel* lblSunTimes = nullptr;  // "SR 06:41 SS 16:02 · here SR 11:58 SS 21:24"
+    QLabel* lblGrayline = nullptr;  // shown while either end is within half an hour of one
+
+private:
+    void createSunLine();
+    // The DX end's position changed with the call or country field; nothing: no DX end.
+    void showDxSun(const std::optional<StationPosition>& position);
+    // Each second: when the UTC minute has turned, the line and the grayline are made anew.
+    void followSunMinute();
+    void showSunLine();
+    // Sunrise and sunset around the current UTC date at every position of the prefix table.
+    SunCalendar sunCalendar_;
+    std::optional<StationPosition> dxSunPosition_;
+    // The UTC minute (since 1970) the line was made for; nothing before the clock's first tick.
+    std::optional<std::int64_t> sunMinute_;
+
 private:
     // Names every control for screen readers; results also describe their text as it changes.
     void nameControlsForScreenReaders();
@@ -455,6 +474,8 @@ private:
     void connectCountryFields();
     CountryFields shownCountryFields() const;
     void showCountryFields(const CountryFields& fields);
+    // Empties the continent, bearing and distance, and the DX end of the sun line.
+    void clearCountryFacts();
     void readPreferences();
     void loadPrefixTable();
     void watchForTheRealFrame();

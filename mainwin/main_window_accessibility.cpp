@@ -67,6 +67,8 @@ void Form1::nameControlsForScreenReaders() {
         {Label19, "Continent"},
         {Label22, "Bearing"},
         {Label23, "Distance in miles"},
+        {lblSunTimes, "Sunrise and sunset in UTC"},
+        {lblGrayline, "Grayline"},
         {lblTotCon, "ARRL and RAC contacts"},
         {lblTotSec, "DX contacts"},
         {lblsectogo, "Multipliers"},

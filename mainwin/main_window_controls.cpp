@@ -142,6 +142,7 @@ void Form1::createControls() {
     d.place(*Label22, 2750, 1790, 600, 300, kHeadingFont);
     d.place(*Label18, 3550, 1790, 700, 300, kHeadingFont);
     d.place(*Label23, 4250, 1790, 900, 300, kHeadingFont);
+    createSunLine();
 
     // Possible duplicates, then the worked-country list down to its separator line.
     lblPossDup = label(panel, "               Possible Duplicates");

@@ -17,7 +17,7 @@ void Form1::connectCountryFields() {
 }
 
 CountryFields Form1::shownCountryFields() const {
-    return {textOf(*txtCntry), textOf(*Label19), textOf(*Label22), textOf(*Label23)};
+    return {textOf(*txtCntry), textOf(*Label19), textOf(*Label22), textOf(*Label23), dxSunPosition_};
 }
 
 void Form1::showCountryFields(const CountryFields& fields) {
@@ -25,6 +25,12 @@ void Form1::showCountryFields(const CountryFields& fields) {
     Label19->setText(qtText(fields.continent));
     Label22->setText(qtText(fields.bearing));
     Label23->setText(qtText(fields.miles));
+    showDxSun(fields.position);
+}
+
+void Form1::clearCountryFacts() {
+    for (QLabel* label : {Label19, Label22, Label23}) label->clear();
+    showDxSun(std::nullopt);
 }
 
 void Form1::LookupCountry() {
@@ -39,6 +45,7 @@ void Form1::HDCalc(float latitude, float longitude) {
     setBearing(fields, state_.prefs, latitude, longitude);
     Label22->setText(qtText(fields.bearing));
     Label23->setText(qtText(fields.miles));
+    showDxSun(fields.position);
 }
 
 void Form1::txtCntry_Change() {

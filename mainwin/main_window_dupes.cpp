@@ -109,7 +109,7 @@ void Form1::dupcheck() {
     state_.entry.DupeHold.start(textOf(*txtCall), services_.clock.monotonicMs());
     txtCall->setFocus();
     for (QLineEdit* field : {txtRSTS, txtCntry, txtCall, txtRSTR, txtSec}) field->clear();
-    for (QLabel* label : {Label19, Label22, Label23}) label->clear();
+    clearCountryFacts();
 }
 
 // "Dupe" is heard whatever the level; with navigation on, the program waits until it has ended

@@ -150,7 +150,7 @@ void Form1::txtCall_KeyPress(int& keyAscii) {
     const qsizetype before = txtCall->text().size();
     if (before < 2) {
         txtCntry->clear();
-        for (QLabel* l : {Label19, Label22, Label23}) l->clear();
+        clearCountryFacts();
     }
     const KeyDecision decision = entryKeyDecision(EntryField::Call, keyAscii, viewOf(*txtCall));
     keyAscii = decision.action == KeyAction::Type ? decision.key : kNoKey;
@@ -340,7 +340,7 @@ bool Form1::storeEntry() {
 
 void Form1::emptyEntry() {
     for (QLineEdit* field : {txtRSTS, txtCntry, txtCall, txtRSTR, txtSec}) field->clear();
-    for (QLabel* label : {Label19, Label22, Label23}) label->clear();
+    clearCountryFacts();
 }
 
 void Form1::cmdClear_Click() {

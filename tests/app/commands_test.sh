@@ -21,6 +21,14 @@ out=$("$topband" --workdir "$scratch/new" lookup -- -W1AW K1ABC/LH 2>/dev/null) 
 if "$topband" --workdir "$scratch/new" lookup -W1AW 2>/dev/null; then fail "-W1AW was taken for a call before --"; fi
 if "$topband" --workdir "$scratch/work" countries 2>/dev/null; then fail "countries without import was taken"; fi
 
+# The sun columns follow the old ones, for the date given; a date that is not one is refused.
+out=$("$topband" --workdir "$scratch/new" lookup --date 2026-12-05 R1FJL 2>/dev/null) || fail "lookup --date failed"
+[ "$(columns "$out" 1,7-8)" = "$(printf 'R1FJL\tnight\tnight')" ] || fail "lookup --date printed: $out"
+if "$topband" --workdir "$scratch/new" lookup --date 2026-02-30 R1FJL 2>"$scratch/errors.txt"; then
+    fail "a date that is none was taken"
+fi
+grep -qF 'not "2026-02-30"' "$scratch/errors.txt" || fail "the refused date reads: $(cat "$scratch/errors.txt")"
+
 # Importing the country file makes the installed table and keeps the old one.
 printf '"G","Testland","EU",1,52,0,0,0\r\n' >"$scratch/work/arrlpre2.txt"
 cp "$scratch/work/arrlpre2.txt" "$scratch/old.txt"

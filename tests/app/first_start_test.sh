@@ -7,7 +7,10 @@ source "$(dirname "$0")/scratch_home.sh"
 mkdir -p "$scratch/work"
 
 "$topband" --version | grep -qx "topband [0-9.]*"
-"$topband" --help | grep -q -- "--workdir DIR"
+# Read whole before the search: grep -q ends at the first match, and a help text longer than one
+# write would then end the program on a broken pipe.
+help=$("$topband" --help)
+grep -q -- "--workdir DIR" <<<"$help"
 if "$topband" --no-such-option 2>/dev/null; then echo "a bad option was accepted"; exit 1; fi
 
 # The menu's working folder: made under the documents folder, and the same log as a start in it.
@@ -18,8 +21,8 @@ menu_work="$HOME/Documents/Topband"
 "$topband" --documents-workdir lookup W1AW >/dev/null || fail "--documents-workdir lookup failed"
 [ -d "$menu_work" ] || fail "--documents-workdir made no folder"
 printf '"W1AW","599","CT","599","USA","2026/12/05","22:01:07"\r\n' >"$menu_work/Log.txt"
-"$topband" --documents-workdir lookup W1AW | grep -q $'\tDUPE$' || fail "--documents-workdir does not read its log"
-(cd "$menu_work" && "$topband" lookup W1AW) | grep -q $'\tDUPE$' || fail "a start in the menu's folder reads another log"
+"$topband" --documents-workdir lookup W1AW | grep -q $'\tDUPE\t' || fail "--documents-workdir does not read its log"
+(cd "$menu_work" && "$topband" lookup W1AW) | grep -q $'\tDUPE\t' || fail "a start in the menu's folder reads another log"
 
 timeout 60 "$topband" --workdir "$scratch/work" --screenshot "$scratch/shots"
 

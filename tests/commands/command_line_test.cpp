@@ -4,6 +4,7 @@
 
 #include <ostream>
 
+#include "platform/clock.h"
 #include "tests/support/case_printing.h"
 
 namespace topband {
@@ -123,6 +124,23 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"the program's own options stay its own after a command",
                  {"spots", "--stdin", "--workdir", "/w"},
                  {.command = "spots", .workdir = "/w"}}));
+
+// --date belongs to lookup, written either way; a date that is not real is refused by name.
+TEST(LookupDate, IsTakenAfterLookupAndCheckedAsADate) {
+    EXPECT_EQ(parseCommandLine({"lookup", "--date", "2026-12-05", "G3XYZ"}).lookupDay, daysFromCivil(2026, 12, 5));
+    const CommandLine joined = parseCommandLine({"lookup", "G3XYZ", "--date=2024-02-29"});
+    EXPECT_EQ(joined.lookupDay, daysFromCivil(2024, 2, 29));
+    EXPECT_EQ(joined.lookupCalls, std::vector<std::string>{"G3XYZ"});
+    EXPECT_EQ(parseCommandLine({"lookup", "G3XYZ"}).lookupDay, std::nullopt);
+    EXPECT_EQ(parseCommandLine({"lookup", "--date", "2026-02-29", "G3XYZ"}).error,
+              "--date needs a UTC date written YYYY-MM-DD between 1900 and 2100, not \"2026-02-29\"");
+    EXPECT_EQ(parseCommandLine({"lookup", "--date=05.12.2026", "G3XYZ"}).error,
+              "--date needs a UTC date written YYYY-MM-DD between 1900 and 2100, not \"05.12.2026\"");
+    EXPECT_EQ(parseCommandLine({"lookup", "G3XYZ", "--date"}).error, "--date needs a value");
+    EXPECT_EQ(parseCommandLine({"--date", "2026-12-05", "lookup", "G3XYZ"}).error, "unknown argument \"--date\"");
+    // After "--" it is a call like any other.
+    EXPECT_EQ(parseCommandLine({"lookup", "--", "--date"}).lookupCalls, std::vector<std::string>{"--date"});
+}
 
 }  // namespace
 }  // namespace topband
