@@ -34,6 +34,7 @@ void CheckList::followLog(const ContactLog& log) {
 void CheckList::matchLogToKnown() {
     knownWorked_.assign(knownCallCount(), false);
     loggedKnown_.assign(logged_.size(), false);
+    noneSkipped_.assign(logged_.size(), false);
     if (!known_) return;
     for (CallIndex::Id id = 0; id < logged_.size(); ++id) {
         if (const auto known = known_->find(logged_.call(id))) {
@@ -52,18 +53,24 @@ CheckResult CheckList::check(std::string_view typed, std::size_t limit) {
         if (result.shown.size() < limit) result.shown.push_back({call, kind});
     };
 
+    // Within each kind the calls that begin with the text come first: the operator usually
+    // copies a call from its start.
+    const auto listBeginningFirst = [&](const CallIndex& index, std::span<const CallIndex::Id> ids,
+                                        const std::vector<bool>& skipped, CheckKind kind) {
+        for (const bool beginning : {true, false})
+            for (const CallIndex::Id id : ids) {
+                if (result.shown.size() >= limit) return;
+                if (!skipped[id] && index.call(id).starts_with(upper_) == beginning) list(index.call(id), kind);
+            }
+    };
     const std::span<const CallIndex::Id> worked = logged_.containing(upper_, loggedScratch_);
-    for (const CallIndex::Id id : worked) {
-        list(logged_.call(id), CheckKind::Worked);
+    for (const CallIndex::Id id : worked)
         if (!loggedKnown_[id]) ++result.matches;
-    }
+    listBeginningFirst(logged_, worked, noneSkipped_, CheckKind::Worked);
     if (known_) {
         const std::span<const CallIndex::Id> partial = known_->containing(upper_, knownScratch_);
         result.matches += partial.size();
-        for (const CallIndex::Id id : partial) {
-            if (result.shown.size() >= limit) break;
-            if (!knownWorked_[id]) list(known_->call(id), CheckKind::Partial);
-        }
+        listBeginningFirst(*known_, partial, knownWorked_, CheckKind::Partial);
     }
 
     const bool typedIsKnown = (known_ && known_->find(upper_)) || logged_.find(upper_);

@@ -24,9 +24,11 @@ struct CheckEntry {
 };
 
 struct CheckResult {
-    std::vector<CheckEntry> shown;  // worked first, then partial, then near misses; each alphabetical
-    std::size_t matches = 0;        // every call that contains the typed text, worked or not
-    std::size_t nearMisses = 0;     // every call one character away, when the typed call is unknown
+    // Worked first, then partial, then near misses; within each the calls that begin with the
+    // text first, then in alphabetical order.
+    std::vector<CheckEntry> shown;
+    std::size_t matches = 0;     // every call that contains the typed text, worked or not
+    std::size_t nearMisses = 0;  // every call one character away, when the typed call is unknown
 };
 
 class CheckList {
@@ -52,6 +54,7 @@ private:
     // file has it.
     std::vector<bool> knownWorked_;
     std::vector<bool> loggedKnown_;
+    std::vector<bool> noneSkipped_;
     void matchLogToKnown();
     // Kept from key to key so that typing allocates nothing.
     std::string upper_;
