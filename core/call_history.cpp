@@ -45,7 +45,9 @@ CallHistory CallHistory::parse(std::string_view text) {
         const bool order = firstLine && line.starts_with("!!Order!!");
         firstLine = false;
         if (order) {
-            const std::vector<std::string> names = columnsOf(line, separatorOf(line));
+            // "!!Order!!" itself names no column of the lines below it.
+            std::vector<std::string> names = columnsOf(line, separatorOf(line));
+            names.erase(names.begin());
             const auto column = [&](std::string_view name) {
                 return static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin());
             };
