@@ -50,7 +50,7 @@ CheckResult CheckList::check(std::string_view typed, std::size_t limit) {
     std::transform(upper_.begin(), upper_.end(), upper_.begin(), upperAscii);
     if (upper_.size() < 2) return result;
     const auto list = [&](std::string_view call, CheckKind kind) {
-        if (result.shown.size() < limit) result.shown.push_back({call, kind});
+        if (result.shown.size() < limit) result.shown.push_back({call, kind, kind == CheckKind::Worked});
     };
 
     // Within each kind the calls that begin with the text come first: the operator usually
@@ -81,15 +81,16 @@ CheckResult CheckList::check(std::string_view typed, std::size_t limit) {
     loggedNear_.clear();
     if (known_) known_->oneEditFrom(upper_, knownNear_);
     logged_.oneEditFrom(upper_, loggedNear_);
-    std::vector<std::string_view>& calls = nearCalls_;
+    auto& calls = nearCalls_;
     calls.clear();
     for (const CallIndex::Id id : knownNear_)
-        if (near(known_->call(id))) calls.push_back(known_->call(id));
+        if (near(known_->call(id))) calls.emplace_back(known_->call(id), knownWorked_[id]);
     for (const CallIndex::Id id : loggedNear_)
-        if (!loggedKnown_[id] && near(logged_.call(id))) calls.push_back(logged_.call(id));
+        if (!loggedKnown_[id] && near(logged_.call(id))) calls.emplace_back(logged_.call(id), true);
     std::sort(calls.begin(), calls.end());
     result.nearMisses = calls.size();
-    for (const std::string_view call : calls) list(call, CheckKind::NearMiss);
+    for (const auto& [call, inLog] : calls)
+        if (result.shown.size() < limit) result.shown.push_back({call, CheckKind::NearMiss, inLog});
     return result;
 }
 

@@ -21,6 +21,7 @@ std::string_view checkKindName(CheckKind kind);
 struct CheckEntry {
     std::string_view call;  // held by the check list; valid until its next change
     CheckKind kind;
+    bool worked = false;  // in the log: every Worked entry, and a near miss the log holds
 };
 
 struct CheckResult {
@@ -62,7 +63,7 @@ private:
     std::vector<CallIndex::Id> loggedScratch_;
     std::vector<CallIndex::Id> knownNear_;
     std::vector<CallIndex::Id> loggedNear_;
-    std::vector<std::string_view> nearCalls_;
+    std::vector<std::pair<std::string_view, bool>> nearCalls_;  // each with whether it is worked
 };
 
 }  // namespace topband

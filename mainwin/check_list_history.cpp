@@ -41,7 +41,11 @@ void Form1::connectCallHistory() {
         if (watched == txtSec && check_->offering) {
             // Arriving, the whole offer is selected so that the first key typed replaces it;
             // leaving for another field confirms it.
-            if (event->type() == QEvent::FocusIn) QTimer::singleShot(0, txtSec, [this] { txtSec->selectAll(); });
+            // A key passed on from the report field may have replaced it by then.
+            if (event->type() == QEvent::FocusIn)
+                QTimer::singleShot(0, txtSec, [this] {
+                    if (check_->offering) txtSec->selectAll();
+                });
             if (focusMovedWithinWindow(*event)) endHistoryOffer();
         }
         return false;

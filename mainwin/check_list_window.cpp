@@ -128,16 +128,19 @@ void Form1::refreshCheckList() {
     for (const CheckEntry& entry : result.shown) {
         auto* item = new QListWidgetItem(qtText(std::string(entry.call)), lstCheck);
         QFont font = lstCheck->font();
-        if (entry.kind == CheckKind::Worked) {
-            font.setBold(true);
-            item->setForeground(kWorkedColour);
-            item->setData(Qt::AccessibleTextRole, item->text() + QStringLiteral(" worked"));
-        } else if (entry.kind == CheckKind::NearMiss) {
+        QString said = item->text();
+        if (entry.kind == CheckKind::NearMiss) {
             font.setItalic(true);
             item->setForeground(kNearMissColour);
-            item->setData(Qt::AccessibleTextRole, item->text() + QStringLiteral(" one off"));
+            said += QStringLiteral(" one off");
+        }
+        if (entry.worked) {
+            font.setBold(true);
+            if (entry.kind == CheckKind::Worked) item->setForeground(kWorkedColour);
+            said += QStringLiteral(" worked");
         }
         item->setFont(font);
+        item->setData(Qt::AccessibleTextRole, said);
         item->setSizeHint(cell);
     }
     const bool checked = typed.size() >= 2;

@@ -34,7 +34,8 @@ std::string fixture(const std::string& name) {
 std::vector<std::string> listed(const CheckResult& result) {
     std::vector<std::string> lines;
     for (const CheckEntry& entry : result.shown)
-        lines.push_back(std::string(entry.call) + " " + std::string(checkKindName(entry.kind)));
+        lines.push_back(std::string(entry.call) + " " + std::string(checkKindName(entry.kind)) +
+                        (entry.worked && entry.kind != CheckKind::Worked ? " worked" : ""));
     return lines;
 }
 
@@ -94,7 +95,7 @@ TEST(CheckList, WorkedFirstThenPartialThenOneOff) {
         {"k1ab", {"K1ABC worked", "K1ABD partial", "VE3/K1ABC partial"}, 3, 0},  // beginning with it first
         {"XYZ", {"W1XYZ worked", "G3XYZ partial"}, 2, 0},
         {"K1ABC", {"K1ABC worked", "VE3/K1ABC partial"}, 2, 0},  // known: no near misses
-        {"K1ABE", {"K1ABC n+1", "K1ABD n+1"}, 0, 2},
+        {"K1ABE", {"K1ABC n+1 worked", "K1ABD n+1"}, 0, 2},
         {"W1AX", {"W1AW n+1"}, 0, 1},
         {"W1XY", {"W1XYZ worked"}, 1, 0},  // one off but listed once, as containing the text
         {"N1M", {"N1MM partial"}, 1, 0},
@@ -140,7 +141,7 @@ TEST(CheckList, WithoutACheckFileOnlyTheLogIsListed) {
     CheckList list;
     list.followLog(logOf({"K1ABC"}));
     EXPECT_EQ(listed(list.check("K1AB", kAll)), std::vector<std::string>{"K1ABC worked"});
-    EXPECT_EQ(listed(list.check("K1ABD", kAll)), std::vector<std::string>{"K1ABC n+1"});
+    EXPECT_EQ(listed(list.check("K1ABD", kAll)), std::vector<std::string>{"K1ABC n+1 worked"});
 }
 
 // What a plain pass over every call finds.

@@ -33,17 +33,21 @@ protected:
         form.takeLoadedCheckFile();
         form.txtCall->setFocus();
     }
+    // Types into whichever field has the focus, the window's queued work done between keys as
+    // an operator's pace lets it be.
     void typeOn(const char* keys) {
-        for (const char* k = keys; *k; ++k) QTest::keyClick(QApplication::focusWidget(), *k);
+        for (const char* k = keys; *k; ++k) {
+            QTest::keyClick(QApplication::focusWidget(), *k);
+            QApplication::processEvents();
+        }
     }
     // Each row as "CALL" with " worked" (bold) or " n+1" (italic) as it is drawn.
     std::vector<std::string> rows() const {
         std::vector<std::string> shown;
         for (int i = 0; i < form.lstCheck->count(); ++i) {
             const QListWidgetItem* item = form.lstCheck->item(i);
-            shown.push_back(stdText(item->text()) + (item->font().bold()     ? " worked"
-                                                     : item->font().italic() ? " n+1"
-                                                                             : ""));
+            shown.push_back(
+                stdText(item->text()) + (item->font().italic() ? " n+1" : "") + (item->font().bold() ? " worked" : ""));
         }
         return shown;
     }
@@ -60,7 +64,7 @@ TEST_F(CheckListWindowTest, EveryKeyFromTheSecondRefillsTheList) {
     EXPECT_EQ(stdText(form.lstCheck->accessibleDescription()), "3 calls");
     EXPECT_EQ(stdText(form.lstCheck->accessibleName()), "Check list");
     typeOn("abe");
-    EXPECT_EQ(rows(), (std::vector<std::string>{"K1ABC n+1", "K1ABD n+1"}));
+    EXPECT_EQ(rows(), (std::vector<std::string>{"K1ABC n+1 worked", "K1ABD n+1"}));
     EXPECT_EQ(textOf(*form.lblCheck), "Check: 0 calls, 2 one off");
     QTest::keyClick(form.txtCall, Qt::Key_Backspace);
     EXPECT_EQ(rows(), (std::vector<std::string>{"K1ABC worked", "K1ABD", "VE3/K1ABC"}));
@@ -114,6 +118,17 @@ TEST_F(CheckListWindowTest, TheHistorySectionShowsAsAnOfferUntilTypedOver) {
     ASSERT_EQ(state.logbook.log.ContactCount(), 2);
     EXPECT_EQ(work.read("Log.txt"),
               line(testing::kCt) + "\"W1AW\",\"599\",\"RI\",\"599\",\"USA\",\"2026/12/05\",\"18:05:09\"\r\n");
+}
+
+// The exchange typed straight on: the letter typed in the report field replaces the offer.
+TEST_F(CheckListWindowTest, ASectionTypedOnFromTheReportReplacesTheOffer) {
+    start(true);
+    typeOn("w1aw 599ri599");
+    EXPECT_EQ(textOf(*form.txtSec), "RI");
+    EXPECT_TRUE(form.txtSec->styleSheet().isEmpty());
+    QTest::keyClick(form.txtRSTS, Qt::Key_Return);
+    ASSERT_EQ(state.logbook.log.ContactCount(), 2);
+    EXPECT_EQ(state.logbook.log.record(2).section, "RI");
 }
 
 TEST_F(CheckListWindowTest, AnUnconfirmedHistorySectionIsNeverStored) {
