@@ -81,6 +81,7 @@ bool Form1::historySectionSettled() {
     }
     showMessage(QStringLiteral("Section ") + txtSec->text() +
                 QStringLiteral(" is from the call history: confirm it by ear, then Enter"));
+    services_.ui.beep();
     txtSec->setFocus();
     return false;
 }

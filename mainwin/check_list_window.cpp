@@ -1,6 +1,7 @@
-// The check list beside the possible duplicates: the known calls that contain the call being
-// typed, the worked ones first, then the calls one character away. A click or Alt+Down and
-// Enter puts one into the call field.
+// The check list below the possible duplicates: the known calls that contain the call being
+// typed, the worked ones first, then the calls one character away. A click, or Alt+Down and
+// Enter, puts one into the call field; the keys stay in the call field throughout, so choosing
+// a call never counts as leaving the field (no duplicate check, no reports filled in).
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
@@ -42,12 +43,12 @@ void Form1::createCheckList(QWidget* panel, DesignedForm& design, double heading
     lstCheck->setTextElideMode(Qt::ElideNone);
     lstCheck->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lstCheck->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    lstCheck->setFocusPolicy(Qt::ClickFocus);  // reached by Alt+Down, not by Tab
+    lstCheck->setFocusPolicy(Qt::NoFocus);
     lstCheck->setAccessibleName(kCheckListName);
     lstCheck->setToolTip(
         QStringLiteral("Known calls that contain the call typed; worked ones first, then calls one "
-                       "character off. Alt+Down then Enter, or a click, takes one; Alt+K says how "
-                       "many."));
+                       "character off. Alt+Down and Alt+Up choose one and Enter takes it, or click it; "
+                       "Alt+K says how many."));
     design.place(*lstCheck, 120, 3460, 2400, 990, textFont);
 }
 
@@ -151,6 +152,7 @@ void Form1::refreshCheckList() {
 
 void Form1::takeCheckedCall(const QString& call) {
     txtCall->setFocus();
+    lstCheck->setCurrentRow(-1);
     txtCall->setText(call);
     txtCall->setCursorPosition(static_cast<int>(call.size()));
 }
@@ -163,34 +165,29 @@ void Form1::sayCheckCount() {
     showMessage(qtText("Check " + check_->checked + ": ") + countText(check_->matches, check_->nearMisses));
 }
 
-// Alt+Down moves from the call field into the check list; there the arrows choose a call, Enter
-// takes it and Esc goes back. Alt+K says the count anywhere in the window.
+// In the call field Alt+Down and Alt+Up choose a call of the check list (said to screen
+// readers) and Enter takes it; typing chooses none again. Alt+K says the count anywhere.
 std::optional<bool> Form1::routeCheckListKey(const QKeyEvent& key) {
     if (key.modifiers() == Qt::AltModifier && key.key() == Qt::Key_K) {
         sayCheckCount();
         return true;
     }
-    if (key.modifiers() == Qt::AltModifier && key.key() == Qt::Key_Down && txtCall->hasFocus()) {
-        if (lstCheck->count() == 0) return true;
-        lstCheck->setFocus(Qt::ShortcutFocusReason);
-        lstCheck->setCurrentRow(0);
+    if (!txtCall->hasFocus()) return std::nullopt;
+    const int row = lstCheck->currentRow();
+    const bool step = key.modifiers() == Qt::AltModifier && (key.key() == Qt::Key_Down || key.key() == Qt::Key_Up);
+    if (step) {
+        const int next = key.key() == Qt::Key_Down ? std::min(row + 1, lstCheck->count() - 1) : std::max(row - 1, -1);
+        lstCheck->setCurrentRow(next);
+        if (const QListWidgetItem* item = lstCheck->currentItem())
+            messageNotice->announce(item->data(Qt::AccessibleTextRole).toString());
         return true;
     }
-    if (focusWidget() != lstCheck || (key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return std::nullopt;
-    switch (key.key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            if (const QListWidgetItem* item = lstCheck->currentItem()) takeCheckedCall(item->text());
-            return true;
-        case Qt::Key_Escape: txtCall->setFocus(); return true;
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-        case Qt::Key_Left:
-        case Qt::Key_Right:
-        case Qt::Key_Home:
-        case Qt::Key_End: return false;
-        default: return std::nullopt;
+    const bool enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+    if (enter && (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && row >= 0) {
+        if (const QListWidgetItem* item = lstCheck->currentItem()) takeCheckedCall(item->text());
+        return true;
     }
+    return std::nullopt;
 }
 
 }  // namespace topband

@@ -70,15 +70,21 @@ TEST_F(CheckListWindowTest, EveryKeyFromTheSecondRefillsTheList) {
     EXPECT_EQ(rows(), (std::vector<std::string>{"K1ABC worked", "K1ABD", "VE3/K1ABC"}));
 }
 
+// The keys stay in the call field: choosing a call is not leaving it, so the reports stay empty.
 TEST_F(CheckListWindowTest, AltDownThenEnterOrAClickPutsACallIntoTheCallField) {
     start();
-    typeOn("w1a");
-    ASSERT_EQ(rows(), (std::vector<std::string>{"W1AW"}));
+    typeOn("k1a");
+    ASSERT_EQ(rows(), (std::vector<std::string>{"K1ABC worked", "K1ABD", "VE3/K1ABC"}));
     QTest::keyClick(form.txtCall, Qt::Key_Down, Qt::AltModifier);
-    ASSERT_TRUE(form.lstCheck->hasFocus());
-    QTest::keyClick(form.lstCheck, Qt::Key_Return);
-    EXPECT_EQ(textOf(*form.txtCall), "W1AW");
+    QTest::keyClick(form.txtCall, Qt::Key_Down, Qt::AltModifier);
+    QTest::keyClick(form.txtCall, Qt::Key_Down, Qt::AltModifier);
+    QTest::keyClick(form.txtCall, Qt::Key_Up, Qt::AltModifier);
+    EXPECT_EQ(form.lstCheck->currentRow(), 1);
     EXPECT_TRUE(form.txtCall->hasFocus());
+    QTest::keyClick(form.txtCall, Qt::Key_Return);
+    EXPECT_EQ(textOf(*form.txtCall), "K1ABD");
+    EXPECT_EQ(textOf(*form.txtRSTR), "");
+    EXPECT_EQ(state.logbook.log.ContactCount(), 1);  // Enter took the call, it did not commit
 
     form.txtCall->clear();
     typeOn("xyz");
@@ -87,12 +93,7 @@ TEST_F(CheckListWindowTest, AltDownThenEnterOrAClickPutsACallIntoTheCallField) {
     QTest::mouseClick(form.lstCheck->viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_EQ(textOf(*form.txtCall), "G3XYZ");
     EXPECT_TRUE(form.txtCall->hasFocus());
-
-    // Esc in the list goes back to the call field as it was.
-    QTest::keyClick(form.txtCall, Qt::Key_Down, Qt::AltModifier);
-    QTest::keyClick(form.lstCheck, Qt::Key_Escape);
-    EXPECT_TRUE(form.txtCall->hasFocus());
-    EXPECT_EQ(textOf(*form.txtCall), "G3XYZ");
+    EXPECT_EQ(textOf(*form.txtRSTR), "");
 }
 
 TEST_F(CheckListWindowTest, AltKPutsTheCountOnTheMessageLine) {
