@@ -7,7 +7,8 @@ source "$(dirname "$0")/scratch_home.sh"
 mkdir -p "$scratch/work"
 
 "$topband" --version | grep -qx "topband [0-9.]*"
-"$topband" --help | grep -q -- "--workdir DIR"
+help=$("$topband" --help)  # whole: grep -q ending early would cut the program's write short
+grep -q -- "--workdir DIR" <<<"$help"
 if "$topband" --no-such-option 2>/dev/null; then echo "a bad option was accepted"; exit 1; fi
 
 # The menu's working folder: made under the documents folder, and the same log as a start in it.
