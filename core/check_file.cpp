@@ -29,8 +29,12 @@ CheckFileCalls parseCheckFile(std::string_view text) {
         const bool order = firstLine && line.starts_with("!!Order");
         firstLine = false;
         if (line.empty() || line.front() == '#' || order) continue;
+        if (line.size() > kMaxCheckCallLength) {
+            ++result.damagedLines;
+            continue;
+        }
         std::string call = upperCased(line);
-        if (call.size() > kMaxCheckCallLength || !std::all_of(call.begin(), call.end(), isCallCharacter)) {
+        if (!std::all_of(call.begin(), call.end(), isCallCharacter)) {
             ++result.damagedLines;
             continue;
         }
