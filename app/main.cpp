@@ -5,11 +5,13 @@
 #include <iostream>
 #include <memory>
 
+#include "commands/check_command.h"
 #include "commands/command_line.h"
 #include "commands/key_command.h"
 #include "commands/countries_command.h"
 #include "commands/lookup_command.h"
 #include "commands/working_folder.h"
+#include "core/check_file.h"
 #include "app/screenshot_tour.h"
 #include "app/signal_stopped_keying.h"
 #include "core/first_run.h"
@@ -97,11 +99,18 @@ int main(int argc, char** argv) {
         }
     }
 
-    if (line.lookup || line.countriesImport || line.exportRequest || line.spotsRequest) {
+    if (line.lookup || line.countriesImport || line.exportRequest || line.spotsRequest || line.check ||
+        line.checkFileImport || line.historyBuild) {
         QCoreApplication core(argc, argv);  // for the installed data folder and the cluster's events
         if (line.spotsRequest)
             return ended(runSpots(*line.spotsRequest, files, installedDataFolder(), std::cout, std::cerr, signals));
         if (line.countriesImport) return ended(runCountriesImport(line.countryFile, files, std::cout, std::cerr));
+        if (line.check)
+            return ended(
+                runCheck(line.checkTexts, files, kInstalledCheckFile, installedDataFolder(), std::cout, std::cerr));
+        if (line.checkFileImport)
+            return ended(runCheckFileImport(line.checkFile, files, kInstalledCheckFile, std::cout, std::cerr));
+        if (line.historyBuild) return ended(runHistoryBuild(line.historyLogs, files, std::cout, std::cerr));
         if (line.exportRequest) {
             RealClock clock;
             QtSettingsStore settings;

@@ -47,8 +47,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
                 line.error = "unknown argument \"" + a + "\"";
                 return line;
             }
-        } else if (command.empty() &&
-                   (a == "lookup" || a == "countries" || a == "export" || a == "key" || a == "spots")) {
+        } else if (command.empty() && (a == "lookup" || a == "countries" || a == "export" || a == "key" ||
+                                       a == "spots" || a == "check" || a == "scp" || a == "history")) {
             command = a;
         } else if (!command.empty() && !a.empty()) {
             operands.push_back(a);
@@ -74,6 +74,22 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     } else if (command == "spots") {
         line.spotsRequest = parseSpotsArguments(operands);
         line.error = line.spotsRequest->error;
+    } else if (command == "check") {
+        line.check = true;
+        line.checkTexts = operands;
+        if (operands.empty()) line.error = "check needs at least one text";
+    } else if (command == "scp") {
+        line.checkFileImport = operands.size() == 2 && operands[0] == "import";
+        if (line.checkFileImport)
+            line.checkFile = operands[1];
+        else
+            line.error = "scp needs \"import FILE\"";
+    } else if (command == "history") {
+        line.historyBuild = operands.size() >= 2 && operands[0] == "build";
+        if (line.historyBuild)
+            line.historyLogs.assign(operands.begin() + 1, operands.end());
+        else
+            line.error = "history needs \"build LOG...\"";
     } else if (command == "countries") {
         line.countriesImport = operands.size() == 2 && operands[0] == "import";
         if (line.countriesImport)
@@ -88,6 +104,9 @@ std::string usageText() {
     return "Usage: topband [--workdir DIR | --documents-workdir] [--screenshot DIR]\n"
            "       topband [--workdir DIR] lookup [--date YYYY-MM-DD] [--] CALL...\n"
            "       topband [--workdir DIR] countries import FILE\n"
+           "       topband [--workdir DIR] check TEXT...\n"
+           "       topband [--workdir DIR] scp import FILE\n"
+           "       topband [--workdir DIR] history build LOG...\n"
            "       topband [--workdir DIR] export cabrillo|adif [OPTIONS] OUT\n"
            "       topband key --port-device DEVICE [OPTIONS] TEXT\n"
            "       topband key --winkeyer PORT-OR-DEVICE [--wpm N] TEXT\n"
@@ -114,7 +133,16 @@ std::string usageText() {
            "  countries import FILE\n"
            "                    make the working folder's arrlpre2.txt afresh from FILE, a current\n"
            "                    cty.dat or cty.csv from the country-file site; the old table is kept\n"
-           "                    as arrlpre2.txt.bak, and what changed is printed\n" +
+           "                    as arrlpre2.txt.bak, and what changed is printed\n"
+           "  check TEXT...     print, for each TEXT, a tab-separated line per call the check list\n"
+           "                    finds: the text, the call, and worked (in the log), partial (in the\n"
+           "                    check file MASTER.SCP) or n+1 (one character away from the text)\n"
+           "  scp import FILE   install FILE, a newer MASTER.SCP, as the working folder's check\n"
+           "                    file; the old one is kept as MASTER.SCP.bak, and the calls added\n"
+           "                    and removed are printed\n"
+           "  history build LOG...\n"
+           "                    make the working folder's CallHistory.txt from earlier Log.txt\n"
+           "                    files: each call with the section of its last contact\n" +
            exportUsageText() + keyUsageText() + spotsUsageText() +
            "  --version         print the version and exit\n"
            "  --help            print this text and exit\n";

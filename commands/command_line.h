@@ -21,6 +21,12 @@ struct CommandLine {
     std::optional<std::int64_t> lookupDay;
     bool countriesImport = false;
     std::string countryFile;
+    bool check = false;
+    std::vector<std::string> checkTexts;
+    bool checkFileImport = false;
+    std::string checkFile;
+    bool historyBuild = false;
+    std::vector<std::string> historyLogs;
     std::optional<ExportRequest> exportRequest;
     std::optional<KeyRequest> keyRequest;
     std::optional<SpotsRequest> spotsRequest;

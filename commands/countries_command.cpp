@@ -139,14 +139,9 @@ int runCountriesImport(const std::string& countryFile, Files& files, std::ostrea
         out << target << " already holds what " << countryFile << " gives; nothing changed\n";
         return 0;
     }
-    if (old) {
-        if (const IoResult kept = files.replaceAtomically(backup, *old); !kept) {
-            errors << "topband: " << backup << ": " << kept.error << kLeftAsItWas << "\n";
-            return 1;
-        }
-    }
-    if (const IoResult written = files.replaceAtomically(target, made.content); !written) {
-        errors << "topband: " << target << ": " << written.error << kLeftAsItWas << "\n";
+    std::string failedPath;
+    if (const IoResult written = replaceKeepingBackup(files, target, backup, old, made.content, failedPath); !written) {
+        errors << "topband: " << failedPath << ": " << written.error << kLeftAsItWas << "\n";
         return 1;
     }
 

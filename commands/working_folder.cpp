@@ -20,6 +20,20 @@ Folders commandFolders(const Files& files) {
     return folders;
 }
 
+IoResult replaceKeepingBackup(Files& files, const std::string& target, const std::string& backup,
+                              const std::optional<std::string>& old, const std::string& content,
+                              std::string& failedPath) {
+    if (old) {
+        if (IoResult kept = files.replaceAtomically(backup, *old); !kept) {
+            failedPath = backup;
+            return kept;
+        }
+    }
+    IoResult written = files.replaceAtomically(target, content);
+    if (!written) failedPath = target;
+    return written;
+}
+
 WorkingFolderReader::WorkingFolderReader(Files& files, std::string installedDataFolder, std::ostream& errors)
     : files_(files),
       installedDataFolder_(std::move(installedDataFolder)),

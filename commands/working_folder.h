@@ -18,6 +18,13 @@ namespace topband {
 // The working folder (the current one) and the per-user folders, as a command finds them.
 Folders commandFolders(const Files& files);
 
+// Installs `content` as `target` atomically; an `old` content is first kept as `backup`, so an
+// import can be undone by hand. On failure `failedPath` names the file that could not be
+// written and neither file has changed (or only the backup has been refreshed).
+IoResult replaceKeepingBackup(Files& files, const std::string& target, const std::string& backup,
+                              const std::optional<std::string>& old, const std::string& content,
+                              std::string& failedPath);
+
 // Each read says what went wrong on `errors`, one "topband: ..." line each, and returns nothing
 // (or false) when the command cannot go on.
 class WorkingFolderReader {

@@ -37,6 +37,7 @@ bool ContactLog::add(Contact contact) {
     if (full()) return false;
     indexCall(contact.call);
     records_.push_back(std::move(contact));
+    ++revision_;
     return true;
 }
 
@@ -49,6 +50,7 @@ void ContactLog::replaceAll(std::vector<Contact> records) {
 }
 
 void ContactLog::clear() {
+    ++revision_;
     records_.clear();
     upperCalls_.clear();
     callEnds_.clear();

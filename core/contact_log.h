@@ -34,6 +34,8 @@ public:
     void replaceAll(std::vector<Contact> records);
     void clear();
     const std::vector<Contact>& records() const { return records_; }
+    // Goes up with every change, so that what is worked out from the calls knows when to redo it.
+    std::uint64_t revision() const { return revision_; }
 
     // The first record whose call equals `call` without regard to case; 0 when there is none.
     int firstRecordWithCall(std::string_view call) const;
@@ -48,6 +50,7 @@ private:
     void indexCall(const std::string& call);
 
     std::vector<Contact> records_;
+    std::uint64_t revision_ = 0;
     // The duplicate checks run on every keystroke over the whole log, so the calls are kept
     // a second time in the layout the scans want: upper-cased back to back, with the first
     // four characters of each packed into one word that the prefix scan compares at once,

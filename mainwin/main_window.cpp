@@ -18,6 +18,7 @@
 #include "cw/cw_window.h"
 #include "spots/packet_spot_window.h"
 #include "spots/band_map_window.h"
+#include "mainwin/check_list_state.h"
 #include "mainwin/log_archive.h"
 #include "core/log_store.h"
 #include "core/preferences_file.h"
@@ -41,11 +42,14 @@ std::string programTitle() { return std::string("Topband ") + TOPBAND_VERSION + 
 
 Form1::Form1(AppState& state, Services& services, KeyingDevices keying, QWidget* parent)
     : QMainWindow(parent), keying_(keying), state_(state), services_(services) {
+    installedCheckFile = kInstalledCheckFile;
     setWindowTitle(qtText(programTitle()));
     keys_ = new KeyPressFilter(this);
     createControls();
     connectCountryFields();
     connectCallField();
+    connectCheckList();
+    connectCallHistory();
     connectList();
     createSpotArea();
     connectSpotArea();
@@ -117,6 +121,7 @@ bool Form1::Form_Load() {
     if (endingAtOnce_) return false;  // ended while the station window was open: no log question
     AskOpenExistingLog();
     if (endingAtOnce_) return false;
+    loadCheckData();
     Timer2_Timer();
     Timer1->start();
     Timer2->start();

@@ -32,6 +32,7 @@ class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMenu;
 class QPushButton;
 class QTimer;
 class QTreeWidget;
@@ -39,6 +40,7 @@ class QTreeWidget;
 namespace topband {
 
 class BlindFrm;
+struct CheckListState;
 class CWFrm;
 class frmCWStrings;
 class PacketSpotfrm;
@@ -335,6 +337,40 @@ private:
     void announceDupe();
     std::unique_ptr<BlindFrm> blindFrm_;
     FocusAnnouncements focusAnnouncements_;
+
+public:
+    // --- The check list of the call being typed, and the section from the call history ---
+    // Alt+K: how many calls the check list found, on the message line (said by screen readers
+    // and speech).
+    void sayCheckCount();
+    // Takes the check file being read at start once it has been read (tests wait for it here).
+    void takeLoadedCheckFile();
+    // The check file read when the working folder has none; tests point it elsewhere before
+    // Form_Load.
+    std::string installedCheckFile;
+    QLabel* lblCheck = nullptr;
+    QListWidget* lstCheck = nullptr;
+    QAction* mnuCallHistory = nullptr;
+
+private:
+    void createCheckList(QWidget* panel, DesignedForm& design, double headingFont, double textFont);
+    void addCallHistoryItem(QMenu& options);
+    void connectCheckList();
+    // Starts reading the check file off the user-interface thread, and reads the call history.
+    void loadCheckData();
+    void refreshCheckList();
+    QSize checkCellSize() const;
+    std::size_t checkRowsThatFit() const;
+    void takeCheckedCall(const QString& call);
+    std::optional<bool> routeCheckListKey(const QKeyEvent& key);
+    void loadCallHistory();
+    void connectCallHistory();
+    void offerHistorySection();
+    void endHistoryOffer();
+    // A commit with the section still as the call history offered it, unconfirmed, is stopped
+    // and the focus taken there; true when the commit may go on.
+    bool historySectionSettled();
+    std::unique_ptr<CheckListState> check_;
 
 public:
     // --- The reference windows: privileges chart, help page, multiplier colours ---

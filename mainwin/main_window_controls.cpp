@@ -153,7 +153,8 @@ void Form1::createControls() {
     lblDupe->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblDupe->setWordWrap(true);
     lblDupe->setFrameShape(QFrame::StyledPanel);
-    d.place(*lblDupe, 120, 2500, 2400, 1950, kTextFont);
+    d.place(*lblDupe, 120, 2500, 2400, 640, kTextFont);
+    createCheckList(panel, d, kHeadingFont, kTextFont);
     bold(lblStation[5]);
     d.place(*lblStation[5], 7600, 2200, 1880, 280, kHeadingFont);
     List1 = new QListWidget(panel);

@@ -49,6 +49,7 @@ bool Form1::routeKeyToHandlers(QKeyEvent& key) {
     // timed by the keyboard's own clock, so a backlog of repeats on a busy machine is no burst.
     if (key.isAutoRepeat() && isFunctionKey(keyCode)) return true;
     if (const auto listVerdict = routeListKey(key)) return *listVerdict;
+    if (const auto checkVerdict = routeCheckListKey(key)) return *checkVerdict;
     if (key.modifiers() == Qt::AltModifier &&
         (key.key() == Qt::Key_N || key.key() == Qt::Key_R || key.key() == Qt::Key_P)) {
         if (key.key() == Qt::Key_N)

@@ -288,6 +288,7 @@ bool Form1::readPostContestFields() {
 }
 
 void Form1::Mains() {
+    if (!historySectionSettled()) return;
     if (postContestMode() && !readPostContestFields()) return;
     // Committed from the call field, the focus stays where it is and so says nothing; the
     // operator listening still needs to hear that the entry is ready for the next call.

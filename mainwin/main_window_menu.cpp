@@ -76,6 +76,8 @@ void Form1::createMenus() {
     mnuOptions->addSeparator();
     mnuPostContest = item(mnuOptions, "P&ost Contest Mode", true);
     mnuPostContest->setCheckable(true);
+    mnuOptions->addSeparator();
+    addCallHistoryItem(*mnuOptions);
 
     mnuSetup = topItem(bar, "&Setup", true);
     mnuGraph = topItem(bar, "&Graph", true);

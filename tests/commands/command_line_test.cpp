@@ -12,7 +12,7 @@ namespace {
 
 // What a row expects of the parsed line: the command it names and the words that matter.
 struct Parsed {
-    std::string command{};                // "", "lookup", "countries", "export", "key", "spots"
+    std::string command{};  // "", "lookup", "countries", "export", "key", "spots", "check", "scp", "history"
     std::vector<std::string> operands{};  // the calls of lookup, the country file, the output file, the text
     std::string workdir{};
     bool documentsWorkdir = false;
@@ -39,6 +39,15 @@ Parsed summarised(const CommandLine& line) {
         if (!line.keyRequest->text.empty()) p.operands = {line.keyRequest->text};
     } else if (line.spotsRequest) {
         p.command = "spots";
+    } else if (line.check) {
+        p.command = "check";
+        p.operands = line.checkTexts;
+    } else if (line.checkFileImport) {
+        p.command = "scp";
+        p.operands = {line.checkFile};
+    } else if (line.historyBuild) {
+        p.command = "history";
+        p.operands = line.historyLogs;
     }
     p.workdir = line.workdir;
     p.documentsWorkdir = line.documentsWorkdir;
@@ -105,6 +114,14 @@ INSTANTIATE_TEST_SUITE_P(
                  {"countries", "import", "cty.dat"},
                  {.command = "countries", .operands = {"cty.dat"}}},
         LineCase{"countries without import", {"countries", "cty.dat"}, {.error = "countries needs \"import FILE\""}},
+        LineCase{"check TEXT...", {"check", "K1A", "w1aw"}, {.command = "check", .operands = {"K1A", "w1aw"}}},
+        LineCase{"check of nothing", {"check"}, {.command = "check", .error = "check needs at least one text"}},
+        LineCase{"scp import FILE", {"scp", "import", "MASTER.SCP"}, {.command = "scp", .operands = {"MASTER.SCP"}}},
+        LineCase{"scp without import", {"scp", "MASTER.SCP"}, {.error = "scp needs \"import FILE\""}},
+        LineCase{"history build LOG...",
+                 {"history", "build", "2024/Log.txt", "2025/Log.txt"},
+                 {.command = "history", .operands = {"2024/Log.txt", "2025/Log.txt"}}},
+        LineCase{"history build of nothing", {"history", "build"}, {.error = "history needs \"build LOG...\""}},
         LineCase{"export passes its own options on",
                  {"export", "cabrillo", "--power", "HIGH", "W1XYZ.log"},
                  {.command = "export", .operands = {"W1XYZ.log"}}},

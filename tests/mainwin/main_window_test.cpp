@@ -399,6 +399,8 @@ TEST_F(MainWindowTest, MenuTreeHasEveryCaptionAndSeparator) {
         "  &Privileges",
         "  -",
         "  P&ost Contest Mode",
+        "  -",
+        "  Call &History Section",
         "&Setup",
         "&Graph",
         "&Help",
