@@ -73,6 +73,13 @@ bool isKeyerText(const std::string& text) {
 
 std::string systemError(int code) { return std::system_category().message(code); }
 
+// A device that was unplugged fails a write with one of these, whichever of the reader and the
+// writer notices first: both say the same then.
+std::string whyAWriteFailed(int code) {
+    if (code == EIO || code == ENXIO || code == ENODEV) return "the WinKeyer went away";
+    return code == EAGAIN ? "writes do not drain" : systemError(code);
+}
+
 class SerialWinKeyer final : public WinKeyer {
 public:
     explicit SerialWinKeyer(WinKeyerTimeouts timeouts) : timeouts_(timeouts) {}
@@ -273,7 +280,7 @@ private:
             if (written < 0 && errno == EAGAIN && ::poll(&writable, 1, static_cast<int>(kWriteDrain.count())) > 0 &&
                 (writable.revents & POLLOUT))
                 continue;
-            markLost(device_ + ": " + (written < 0 && errno != EAGAIN ? systemError(errno) : "writes do not drain"));
+            markLost(device_ + ": " + whyAWriteFailed(written < 0 ? errno : EAGAIN));
             closePort();
             return false;
         }

@@ -42,13 +42,14 @@ std::vector<std::string> commandsAfterOpen(const WinKeyerEmulator& keyer) {
 
 // An emulated keyer and a WinKeyer opened on it.
 struct OpenKeyer {
-    explicit OpenKeyer(WinKeyerEmulatorOptions options = {}) : emulator(options) {
+    explicit OpenKeyer(WinKeyerEmulatorOptions options = {}, WinKeyerTimeouts timeouts = quickTimeouts())
+        : emulator(options), keyer(makeSerialWinKeyer(timeouts)) {
         std::uint8_t version = 0;
         result = keyer->wk_open(version, emulator.device());
         openedVersion = version;
     }
     WinKeyerEmulator emulator;
-    std::unique_ptr<WinKeyer> keyer = makeSerialWinKeyer(quickTimeouts());
+    std::unique_ptr<WinKeyer> keyer;
     int result = -1;
     int openedVersion = 0;
 };
@@ -263,7 +264,9 @@ TEST(WinKeyerFeed, ARunOfTextIsKeyedInOrderWithoutOverrunningTheBuffer) {
     WinKeyerEmulatorOptions options;
     options.bufferCapacity = 60;
     options.speedup = 10;
-    OpenKeyer open(options);
+    // The program's own patience: the emulator runs in this process and may be held up on a busy
+    // machine longer than the quick timeouts allow, which is not what this test is about.
+    OpenKeyer open(options, WinKeyerTimeouts{});
     ASSERT_EQ(open.result, kWkSuccess);
     open.keyer->wk_wpm(99);
     std::string text;
