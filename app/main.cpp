@@ -162,6 +162,7 @@ int main(int argc, char** argv) {
         const std::unique_ptr<WinKeyer> winKeyer = makeSerialWinKeyer();
         Form1 form(state, services, {keyPorts, monotonicElementClock(), *winKeyer});
         form.endProgram = [](int code) { QCoreApplication::exit(code); };
+        form.setRigAddressOverride(line.rigAddress);
         running = &form;
         const bool loaded = form.Form_Load();
         if (!loaded || signals.received()) {

@@ -50,6 +50,7 @@ Form1::Form1(AppState& state, Services& services, KeyingDevices keying, QWidget*
     createSpotArea();
     connectSpotArea();
     createSpotSession();
+    createRigControl();
     createMenus();
     Timer1 = new QTimer(this);
     Timer1->setInterval(60000);
@@ -123,6 +124,7 @@ bool Form1::Form_Load() {
     txtCall->setFocus();
     LoadCWSettings();
     openStoredSpotSource();
+    applyRigSettings();
     return true;
 }
 

@@ -49,6 +49,7 @@ bool Form1::routeKeyToHandlers(QKeyEvent& key) {
     // timed by the keyboard's own clock, so a backlog of repeats on a busy machine is no burst.
     if (key.isAutoRepeat() && isFunctionKey(keyCode)) return true;
     if (const auto listVerdict = routeListKey(key)) return *listVerdict;
+    if (routeRigKey(key)) return true;
     if (key.modifiers() == Qt::AltModifier && (key.key() == Qt::Key_N || key.key() == Qt::Key_R)) {
         if (key.key() == Qt::Key_N)
             sayNeededSections();
