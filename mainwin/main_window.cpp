@@ -47,10 +47,11 @@ Form1::Form1(AppState& state, Services& services, KeyingDevices keying, QWidget*
     connectCountryFields();
     connectCallField();
     connectList();
+    // The rig's mark on the band map is there before the band map first draws.
+    createRigControl();
     createSpotArea();
     connectSpotArea();
     createSpotSession();
-    createRigControl();
     createMenus();
     Timer1 = new QTimer(this);
     Timer1->setInterval(60000);
