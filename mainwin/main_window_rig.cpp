@@ -125,7 +125,7 @@ void Form1::sayRigFrequency() {
     }
     const auto hz = rig_->frequencyHz();
     showMessage(hz ? QStringLiteral("Radio on ") + khzText(*hz) + QStringLiteral(" kHz")
-                   : QStringLiteral("The rig is not answering: no frequency known."),
+                   : QStringLiteral("Rig not answering: no frequency known."),
                 !hz);
 }
 

@@ -28,7 +28,7 @@ public:
         poll_.setInterval(timings_.poll);
         QObject::connect(&poll_, &QTimer::timeout, [this] { pollFrequency(); });
         replyTimer_.setSingleShot(true);
-        QObject::connect(&replyTimer_, &QTimer::timeout, [this] { lose("rigctld is not answering"); });
+        QObject::connect(&replyTimer_, &QTimer::timeout, [this] { lose("is silent"); });
         reconnect_.setSingleShot(true);
         QObject::connect(&reconnect_, &QTimer::timeout, [this] { connectNow(); });
     }
@@ -77,7 +77,7 @@ private:
         });
         QObject::connect(socket_, &QTcpSocket::readyRead, socket_, [this] { arrived(); });
         QObject::connect(socket_, &QTcpSocket::errorOccurred, socket_,
-                         [this](QAbstractSocket::SocketError) { lose(socket_->errorString().toStdString()); });
+                         [this](QAbstractSocket::SocketError) { lose("- " + socket_->errorString().toStdString()); });
         // A connection that does not come up in time counts as not answering.
         replyTimer_.start(timings_.replyTimeout);
         socket_->connectToHost(QString::fromStdString(address_.host), static_cast<quint16>(address_.port));
@@ -96,7 +96,8 @@ private:
         socket->deleteLater();
     }
 
-    // The connection is given up: said once, and made again after the delay.
+    // The connection is given up: said once, and made again after the delay. `why` follows the
+    // address ("is silent").
     void lose(const std::string& why) {
         if (!started_) return;
         closeSocket();
@@ -105,8 +106,8 @@ private:
         if (answering_.value_or(true)) {
             answering_ = false;
             if (answeringChanged)
-                answeringChanged(false, "The rig is not answering (rigctld at " + rigAddressText(address_) +
-                                            "): " + why + ". Reconnecting.");
+                answeringChanged(
+                    false, "Rig not answering: rigctld at " + rigAddressText(address_) + " " + why + "; reconnecting.");
         }
         reconnect_.start(timings_.reconnectDelay);
     }
@@ -154,7 +155,7 @@ private:
         const QByteArray bytes = socket_->readAll();
         const auto state = reader_.take(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
         if (state == RigctldReplyReader::State::Garbage) {
-            lose("its reply could not be read");
+            lose("sent a reply that could not be read");
         } else if (state == RigctldReplyReader::State::Complete) {
             replyTimer_.stop();
             const Request request = *inFlight_;
@@ -176,7 +177,7 @@ private:
         if (request.kind == RequestKind::CheckVfo) {
             const auto vfoMode = rigctldVfoMode(lines);
             if (!vfoMode) {
-                lose("its reply could not be read");
+                lose("sent a reply that could not be read");
                 return false;
             }
             vfoMode_ = *vfoMode;
@@ -187,7 +188,7 @@ private:
         }
         const auto code = rigctldReplyCode(lines);
         if (!code) {
-            lose("its reply could not be read");
+            lose("sent a reply that could not be read");
             return false;
         }
         if (*code != 0) {
@@ -200,7 +201,7 @@ private:
                     readFailed_ = false;
                     setFrequency(hz);
                 } else {
-                    lose("its reply could not be read");
+                    lose("sent a reply that could not be read");
                     return false;
                 }
                 break;

@@ -1,5 +1,8 @@
 #include "platform/rigctld_process.h"
 
+#include <signal.h>
+#include <sys/prctl.h>
+
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -90,6 +93,9 @@ bool RigctldProcess::start(const RigctldLaunch& launch, std::string& error) {
     process_ = std::make_unique<QProcess>();
     QStringList arguments;
     for (const std::string& argument : rigctldArguments(launch)) arguments << QString::fromStdString(argument);
+    // The child ends with Topband even when Topband is killed outright, so that no rigctld is
+    // left holding the radio's port.
+    process_->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
     process_->start(QStringLiteral("rigctld"), arguments);
     if (!process_->waitForStarted(kStartMs)) {
         error = "rigctld could not be started (install the package libhamlib-utils): " +

@@ -9,6 +9,7 @@
 #include "auxwin/rig_control_window.h"
 #include "core/rig_settings.h"
 #include "mainwin/edit_window.h"
+#include "reports/cabrillo.h"
 #include "platform/rigctld_process.h"
 #include "tests/mainwin/main_window_fixture.h"
 #include "tests/platform/rig_events.h"
@@ -77,6 +78,11 @@ TEST_F(RigWindowTest, AContactStoresTheRadiosFrequencyAndNoneOnceRigctldFallsSil
     EXPECT_EQ(lastLine(), "\"K1ABC\",\"599\",\"CT\",\"599\",\"USA\",\"2026/12/05\",\"18:05:09\",\"1832.5\"\r\n");
     EXPECT_EQ(textOf(*form.lblDialog), "");
 
+    // The Cabrillo file of the log as it stands carries the frequency in whole kHz.
+    const auto cabrillo = cabrilloFile({}, {"W1XYZ", "EMA"}, state.logbook);
+    ASSERT_TRUE(std::holds_alternative<CabrilloLog>(cabrillo));
+    EXPECT_NE(std::get<CabrilloLog>(cabrillo).content.find("QSO:  1832 CW 2026-12-05 1805 W1XYZ"), std::string::npos);
+
     // Out of the band: stored, and said.
     tuneByRigctl("3525000");
     typeAndEnter("K2ABC599NNY599");
@@ -89,7 +95,7 @@ TEST_F(RigWindowTest, AContactStoresTheRadiosFrequencyAndNoneOnceRigctldFallsSil
     // A stopped rigctld is noticed within a second and said; the next contact has seven fields.
     ASSERT_EQ(kill(static_cast<pid_t>(rigctld.processId()), SIGSTOP), 0);
     ASSERT_TRUE(waitUntil([&] { return textOf(*form.lblRig) == "no rig"; }, 2s));
-    EXPECT_TRUE(textOf(*form.lblDialog).starts_with("The rig is not answering (rigctld at 127.0.0.1:"))
+    EXPECT_TRUE(textOf(*form.lblDialog).starts_with("Rig not answering: rigctld at 127.0.0.1:"))
         << textOf(*form.lblDialog);
     typeAndEnter("K3ABC599EPA599");
     EXPECT_EQ(lastLine(), "\"K3ABC\",\"599\",\"EPA\",\"599\",\"USA\",\"2026/12/05\",\"18:05:09\"\r\n");

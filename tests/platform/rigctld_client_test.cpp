@@ -152,8 +152,8 @@ TEST_P(RigctldBrokenReply, IsNoticedSaidOnceAndMended) {
 INSTANTIATE_TEST_SUITE_P(
     Replies, RigctldBrokenReply,
     ::testing::Values(
-        BrokenReply{"stall mid-reply", {"get_freq:\nFreq"}, "not answering"},
-        BrokenReply{"no reply at all", {""}, "not answering"},
+        BrokenReply{"stall mid-reply", {"get_freq:\nFreq"}, "is silent"},
+        BrokenReply{"no reply at all", {""}, "is silent"},
         BrokenReply{"hang-up", {"", 0, true}, "rigctld at 127.0.0.1:"},
         BrokenReply{"binary garbage", {std::string("\x01\xFF\x00zz\n", 6)}, "could not be read"},
         BrokenReply{"an endless line", {std::string(5000, 'x')}, "could not be read"},
@@ -168,7 +168,7 @@ TEST_F(RigctldClientTest, NobodyListeningIsSaidOnceAndTuningIsRefused) {
     rigctld->start({"127.0.0.1", testing::freeLoopbackPort()});
     testing::runEventsFor(500ms);
     ASSERT_EQ(watched.lost.size(), 1u);
-    EXPECT_THAT(watched.lost[0], HasSubstr("The rig is not answering"));
+    EXPECT_THAT(watched.lost[0], HasSubstr("Rig not answering: rigctld at 127.0.0.1:"));
     rigctld->tune(1'830'000);
     ASSERT_EQ(watched.errors.size(), 1u);
     EXPECT_THAT(watched.errors[0], HasSubstr("not tuned"));
