@@ -16,6 +16,8 @@ constexpr int kListMs = 5000;
 constexpr int kStartMs = 2000;
 // A rigctld that cannot open the radio's device or its port ends within this time.
 constexpr int kEarlyExitMs = 400;
+// rigctld takes SIGTERM only once its next client comes, so it is given a moment, then killed.
+constexpr int kTermMs = 300;
 constexpr int kStopMs = 1000;
 
 std::string_view trimmed(std::string_view text) {
@@ -94,8 +96,8 @@ bool RigctldProcess::start(const RigctldLaunch& launch, std::string& error) {
     QStringList arguments;
     for (const std::string& argument : rigctldArguments(launch)) arguments << QString::fromStdString(argument);
     // The child ends with Topband even when Topband is killed outright, so that no rigctld is
-    // left holding the radio's port.
-    process_->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    // left holding the radio's port (SIGKILL: rigctld takes SIGTERM only at its next client).
+    process_->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
     process_->start(QStringLiteral("rigctld"), arguments);
     if (!process_->waitForStarted(kStartMs)) {
         error = "rigctld could not be started (install the package libhamlib-utils): " +
@@ -116,7 +118,7 @@ void RigctldProcess::stop() {
     if (!process_) return;
     if (process_->state() != QProcess::NotRunning) {
         process_->terminate();
-        if (!process_->waitForFinished(kStopMs)) {
+        if (!process_->waitForFinished(kTermMs)) {
             process_->kill();
             process_->waitForFinished(kStopMs);
         }

@@ -45,7 +45,7 @@ public:
     // Starts rigctld, stopping one started before; false, with `error` saying why, when it
     // could not be started or ended at once (a wrong device, a port in use).
     bool start(const RigctldLaunch& launch, std::string& error);
-    // Ends the child: SIGTERM, then SIGKILL after a second.
+    // Ends the child: SIGTERM, then SIGKILL after 300 ms.
     void stop();
     bool running() const;
     // The child's process id; 0 when none runs.
