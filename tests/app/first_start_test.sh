@@ -7,7 +7,10 @@ source "$(dirname "$0")/scratch_home.sh"
 mkdir -p "$scratch/work"
 
 "$topband" --version | grep -qx "topband [0-9.]*"
-"$topband" --help | grep -q -- "--workdir DIR"
+# The help is read whole first: grep -q ends at its match, and the rest of a help text longer than
+# one write would then meet a closed pipe.
+help=$("$topband" --help)
+grep -q -- "--workdir DIR" <<<"$help"
 if "$topband" --no-such-option 2>/dev/null; then echo "a bad option was accepted"; exit 1; fi
 
 # The menu's working folder: made under the documents folder, and the same log as a start in it.

@@ -93,4 +93,5 @@ for words in "spots" "spots --stdin --telnet 127.0.0.1:7300" "spots --telnet 127
     set -e
     [ "$code" = 2 ] || fail "\"$words\" exited with $code, not 2"
 done
-"$topband" --help | grep -qF "spots --telnet HOST:PORT" || fail "the help does not name the spots command"
+help=$("$topband" --help)  # read whole: grep -q ends at its match, before a long help is written
+grep -qF "spots --telnet HOST:PORT" <<<"$help" || fail "the help does not name the spots command"
