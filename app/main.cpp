@@ -82,6 +82,17 @@ int main(int argc, char** argv) {
         return ended(runKey(
             *line.keyRequest, ports, monotonicElementClock(), [&signals] { return signals.received(); }, std::cerr));
     }
+    if (line.rigRequest) {
+        QCoreApplication core(argc, argv);  // for the settings store and the connection's events
+        QtSettingsStore settings;
+        std::string error;
+        const auto address = chosenRigAddress(line.rigAddress, settings, error);
+        if (!address) {
+            std::cerr << "topband: " << error << "\n";
+            return 2;
+        }
+        return ended(runRig(*line.rigRequest, *address, std::cout, std::cerr));
+    }
     if (line.listPorts) {
         QCoreApplication core(argc, argv);  // for the settings store
         RealKeyPorts ports;
@@ -163,6 +174,7 @@ int main(int argc, char** argv) {
         const std::unique_ptr<WinKeyer> winKeyer = makeSerialWinKeyer();
         Form1 form(state, services, {keyPorts, monotonicElementClock(), *winKeyer});
         form.endProgram = [](int code) { QCoreApplication::exit(code); };
+        form.setRigAddressOverride(line.rigAddress);
         running = &form;
         const bool loaded = form.Form_Load();
         if (!loaded || signals.received()) {

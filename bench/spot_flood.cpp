@@ -67,11 +67,17 @@ double percentile(std::vector<double> values, double p) {
 
 int run(int argc, char** argv) {
     const bool screenReader = argc > 1 && std::string(argv[1]) == "--screen-reader";
+    // `--rig HOST:PORT`: rig control on, polling that rigctld (running, stopped or gone) throughout.
+    const std::string rig = argc > 2 && std::string(argv[1]) == "--rig" ? argv[2] : "";
     if (!screenReader) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const TempFolder work;
     FakeServices fx;
     fx.screen.setPixels(1920, 1080);
+    if (!rig.empty()) {
+        fx.settings.setValue("RigControl", "1");
+        fx.settings.setValue("RigctldAddress", rig);
+    }
     const int seconds = screenReader ? kScreenReaderSeconds : kSeconds;
     bench::FloodingCluster cluster(kSpotsPerSecond, std::chrono::seconds(seconds));
     work.write("arrlpre2.txt", readFile(std::string(TOPBAND_DATA_DIR) + "/arrlpre2.txt"));
@@ -146,6 +152,9 @@ int run(int argc, char** argv) {
     std::printf("resident memory: before %ld kB, halfway %ld kB, after %ld kB\n", memoryBefore, memoryMid,
                 residentKilobytes());
     std::printf("traffic display %zu characters\n", form.spottingWindow()->trafficText().size());
+    if (!rig.empty())
+        std::printf("rig at %s: %s, last message \"%s\"\n", rig.c_str(),
+                    form.rig().answering() ? "answering" : "not answering", qPrintable(form.lblDialog->text()));
     if (screenReader)
         std::printf("accessible objects alive: after the click %d, after the flood %d\n", accessiblesBefore,
                     testing::liveAccessibleInterfaces());

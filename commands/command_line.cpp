@@ -30,6 +30,13 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
                     return line;
                 }
                 (a == "--workdir" ? line.workdir : line.screenshotFolder) = arguments[++i];
+            } else if (a == "--rig") {
+                std::string error;
+                if (i + 1 >= arguments.size() || !parseRigAddress(arguments[i + 1], error)) {
+                    line.error = "--rig needs HOST:PORT" + (error.empty() ? std::string() : ": " + error);
+                    return line;
+                }
+                line.rigAddress = arguments[++i];
             } else if (a.rfind("--workdir=", 0) == 0) {
                 line.workdir = a.substr(10);
             } else if (command == "lookup" && (a == "--date" || a.rfind("--date=", 0) == 0)) {
@@ -48,7 +55,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
                 return line;
             }
         } else if (command.empty() && (a == "lookup" || a == "countries" || a == "export" || a == "key" ||
-                                       a == "spots" || a == "check" || a == "scp" || a == "history")) {
+                                       a == "spots" || a == "check" || a == "scp" || a == "history" || a == "rig")) {
             command = a;
         } else if (!command.empty() && !a.empty()) {
             operands.push_back(a);
@@ -90,6 +97,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
             line.historyLogs.assign(operands.begin() + 1, operands.end());
         else
             line.error = "history needs \"build LOG...\"";
+    } else if (command == "rig") {
+        line.rigRequest = parseRigArguments(operands);
+        line.error = line.rigRequest->error;
     } else if (command == "countries") {
         line.countriesImport = operands.size() == 2 && operands[0] == "import";
         if (line.countriesImport)
@@ -112,6 +122,7 @@ std::string usageText() {
            "       topband key --winkeyer PORT-OR-DEVICE [--wpm N] TEXT\n"
            "       topband [--workdir DIR] spots --telnet HOST:PORT [--login CALL] [--seconds N]\n"
            "       topband [--workdir DIR] spots --stdin [--seconds N]\n"
+           "       topband [--rig HOST:PORT] rig [freq | tune KHZ]\n"
            "       topband --list-ports\n"
            "Logs the ARRL 160-Meter Contest. The working folder (the current folder, or DIR) holds\n"
            "Log.txt and 160pref.txt; data files it lacks are copied into it at start.\n"
@@ -143,7 +154,7 @@ std::string usageText() {
            "  history build LOG...\n"
            "                    make the working folder's CallHistory.txt from earlier Log.txt\n"
            "                    files: each call with the section of its last contact\n" +
-           exportUsageText() + keyUsageText() + spotsUsageText() +
+           exportUsageText() + keyUsageText() + spotsUsageText() + rigUsageText() +
            "  --version         print the version and exit\n"
            "  --help            print this text and exit\n";
 }

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "commands/key_command.h"
 #include "commands/export_command.h"
+#include "commands/key_command.h"
+#include "commands/rig_command.h"
 #include "commands/spots_command.h"
 
 namespace topband {
@@ -30,6 +31,8 @@ struct CommandLine {
     std::optional<ExportRequest> exportRequest;
     std::optional<KeyRequest> keyRequest;
     std::optional<SpotsRequest> spotsRequest;
+    std::optional<RigRequest> rigRequest;
+    std::string rigAddress;  // --rig HOST:PORT, checked here; for this run only
     bool listPorts = false;
     bool showVersion = false;
     bool showHelp = false;

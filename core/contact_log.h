@@ -18,6 +18,8 @@ struct Contact {
     std::string country;
     std::string date;  // UTC "yyyy/mm/dd"
     std::string time;  // UTC "hh:mm:ss", or "hh:mm" when logged after the contest
+    // The radio's frequency in kHz with one decimal ("1832.5"); empty when no rig told it.
+    std::string frequency = {};
     friend bool operator==(const Contact&, const Contact&) = default;
 };
 

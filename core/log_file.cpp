@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "core/contact_frequency.h"
 #include "core/record_file.h"
 
 namespace topband {
@@ -11,10 +12,12 @@ namespace {
 constexpr const char* kRefusedField =
     "A field holds a double quote, a line break or another control character and cannot be stored";
 constexpr int kLogFields = 7;
+// The frequency follows the seven fields when the contact has one.
+constexpr int kLogFieldsWithFrequency = 8;
 
 std::string lineFieldCount(int fields) {
     return "the line holds " + std::to_string(fields) + (fields == 1 ? " field" : " fields") + ", not " +
-           std::to_string(kLogFields);
+           std::to_string(kLogFields) + " or " + std::to_string(kLogFieldsWithFrequency);
 }
 
 // The fields in file order, for a record being read or written.
@@ -33,15 +36,19 @@ std::optional<int> controlCharacter(std::string_view field) {
     return std::nullopt;
 }
 
-// A record the log can hold and read back: no field with a double quote or a control character.
+// A record the log can hold and read back: no field with a double quote or a control character,
+// and a frequency, when there is one, that reads back as one.
 bool storable(const Contact& c) {
-    return std::ranges::all_of(fieldsOf(c), [](const std::string* field) {
-        return field->find('"') == std::string::npos && !controlCharacter(*field);
-    });
+    return std::ranges::all_of(fieldsOf(c),
+                               [](const std::string* field) {
+                                   return field->find('"') == std::string::npos && !controlCharacter(*field);
+                               }) &&
+           (c.frequency.empty() || frequencyTenths(c.frequency));
 }
 
 void writeRecord(RecordWriter& writer, const Contact& c) {
     for (const std::string* field : fieldsOf(c)) writer.text(*field);
+    if (!c.frequency.empty()) writer.text(c.frequency);
     writer.endRecord();
 }
 
@@ -80,11 +87,19 @@ std::optional<std::vector<Contact>> parseLog(std::string_view content, std::stri
             if (++fields == 1 && records.size() >= static_cast<std::size_t>(MaxContacts))
                 return refuseLine("a log holds at most " + std::to_string(MaxContacts) + " records");
         }
-        while (!reader.lineEnded()) {
-            if (!reader.text()) return refuseLine("the line holds more than " + std::to_string(kLogFields) + " fields");
+        if (!reader.lineEnded()) {
+            auto frequency = reader.text();
+            if (!frequency) return refuse(reader.error());
+            if (!frequencyTenths(*frequency)) return refuseLine("field 8 is not a frequency in kHz such as 1832.5");
+            c.frequency = std::move(*frequency);
             ++fields;
         }
-        if (fields > kLogFields) return refuseLine(lineFieldCount(fields));
+        while (!reader.lineEnded()) {
+            if (!reader.text())
+                return refuseLine("the line holds more than " + std::to_string(kLogFieldsWithFrequency) + " fields");
+            ++fields;
+        }
+        if (fields > kLogFieldsWithFrequency) return refuseLine(lineFieldCount(fields));
         records.push_back(std::move(c));
     }
     return records;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/contact_frequency.h"
 #include "core/hand_typed_time.h"
 #include "core/recent_contacts.h"
 #include "core/sections.h"
@@ -20,7 +21,7 @@ frmEditCon::frmEditCon(const AppState& state, Services& services, int recordNumb
       services_(services),
       recordNumber_(recordNumber),
       deleteContact_(std::move(deleteContact)),
-      form_(*this, 6000, 4600),
+      form_(*this, 6000, 4990),
       keys_(new KeyPressFilter(this)) {
     setWindowTitle(QStringLiteral("Edit Contact Entry"));
     layOut();
@@ -63,11 +64,12 @@ void frmEditCon::layOut() {
     row(lblPre, txtEditPre, 4, 1800);
     row(lblDate, txtEditDate, 5, 1500);
     row(lblTime, txtEditTime, 6, 1500);
+    row(lblFreq, txtEditFreq, 7, 1500);
     form_.place(Label1, markLeft, firstRow + labelOffset, 900, labelHeight);
     form_.place(cmdDeleteDupe, markLeft + 960, firstRow - 30, 1320, 360);
     form_.place(Label2, markLeft, firstRow + 3 * rowPitch + labelOffset, 900, labelHeight);
-    form_.place(lblEditMessage, labelLeft, firstRow + 7 * rowPitch + 60, 5520, labelHeight);
-    form_.place(cmdDone, 2400, firstRow + 8 * rowPitch + 60, 1200, 420);
+    form_.place(lblEditMessage, labelLeft, firstRow + 8 * rowPitch + 60, 5520, labelHeight);
+    form_.place(cmdDone, 2400, firstRow + 9 * rowPitch + 60, 1200, 420);
 }
 
 void frmEditCon::Form_Load() {
@@ -80,6 +82,7 @@ void frmEditCon::Form_Load() {
     txtEditSec.setText(qtText(c.section));
     txtEditDate.setText(qtText(c.date));
     txtEditTime.setText(qtText(c.time));
+    txtEditFreq.setText(qtText(c.frequency));
 }
 
 void frmEditCon::attachKeys() {
@@ -108,6 +111,13 @@ void frmEditCon::attachKeys() {
         field->setMaxLength(rule == EntryField::PostContestTime ? kLoggedTimeLength : fieldLength(rule));
     }
     events_.watch(txtEditDate).watch(txtEditTime);
+    // The frequency takes digits and one decimal mark; Enter and Esc as in the other fields.
+    constexpr int kFrequencyLength = 12;
+    keys_->attach(txtEditFreq, [this](int& key) { doneOrClose(*this, key, [this] { cmdDone_Click(); }); });
+    filterFieldText(txtEditFreq,
+                    [](char16_t c) { return (c >= u'0' && c <= u'9') || c == u'.' || c == u',' ? c : char16_t{0}; });
+    txtEditFreq.setMaxLength(kFrequencyLength);
+    txtEditFreq.setAccessibleName(QStringLiteral("Frequency in kilohertz"));
 }
 
 // Enter is Done and Esc closes the window without storing, from every field; the country
@@ -124,6 +134,12 @@ std::optional<std::string> frmEditCon::storedTime() const {
     // A contact keeps the precision it was logged with: seconds live, minutes after the contest.
     const bool withSeconds = state_.logbook.log.record(recordNumber_).time.size() > 5;
     return storedTimeFromTyped(textOf(txtEditTime), withSeconds);
+}
+
+std::optional<std::string> frmEditCon::storedFrequency() const {
+    const std::string typed = textOf(txtEditFreq);
+    if (typed.empty()) return std::string();
+    return typedFrequencyText(typed);
 }
 
 bool frmEditCon::dateAccepted() {
@@ -144,6 +160,14 @@ bool frmEditCon::timeAccepted() {
 
 void frmEditCon::cmdDone_Click() {
     if (!timeAccepted() || !dateAccepted()) return;
+    const auto frequency = storedFrequency();
+    if (!frequency) {
+        services_.ui.beep();
+        lblEditMessage.setText(QStringLiteral("The frequency is in kHz, such as 1832.5, or empty for none."));
+        txtEditFreq.setFocus();
+        txtEditFreq.selectAll();
+        return;
+    }
     const int duplicates = showDuplicates();
     for (int i = 0; i < duplicates; ++i) services_.ui.beep();
     std::optional<QString> refused = refusal();
@@ -160,7 +184,8 @@ void frmEditCon::cmdDone_Click() {
                       textOf(txtEditNum),
                       storedCountry(call, textOf(txtEditPre)),
                       *storedDate(),
-                      *storedTime()};
+                      *storedTime(),
+                      *frequency};
     accept();
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The edit window: one logged contact in seven fields, checked by Done with the entry's own
+// The edit window: one logged contact in seven fields and its frequency, checked by Done with the entry's own
 // commit rules before it may replace the stored record. The window changes nothing itself; the main window takes the
 // checked contact from editedContact() and rewrites the log.
 #include <QDialog>
@@ -49,6 +49,9 @@ public:
     QLineEdit txtEditDate{this};
     QLabel lblTime{QStringLiteral("Time"), this};
     QLineEdit txtEditTime{this};
+    // The radio's frequency in kHz as stored with the contact; empty when none was.
+    QLabel lblFreq{QStringLiteral("kHz"), this};
+    QLineEdit txtEditFreq{this};
     QLabel Label1{QStringLiteral("  Dupe!"), this};
     QLabel Label2{QStringLiteral("Invalid!"), this};
     QPushButton cmdDeleteDupe{QStringLiteral("Delete Dupe"), this};
@@ -76,6 +79,8 @@ private:
     bool timeAccepted();
     std::optional<std::string> storedDate() const;
     std::optional<std::string> storedTime() const;
+    // The typed frequency in its stored form: empty for none; nothing when it is no frequency.
+    std::optional<std::string> storedFrequency() const;
 
     const AppState& state_;
     Services& services_;

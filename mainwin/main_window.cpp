@@ -51,6 +51,8 @@ Form1::Form1(AppState& state, Services& services, KeyingDevices keying, QWidget*
     connectCheckList();
     connectCallHistory();
     connectList();
+    // The rig's mark on the band map is there before the band map first draws.
+    createRigControl();
     createSpotArea();
     connectSpotArea();
     createSpotSession();
@@ -128,6 +130,7 @@ bool Form1::Form_Load() {
     txtCall->setFocus();
     LoadCWSettings();
     openStoredSpotSource();
+    applyRigSettings();
     return true;
 }
 

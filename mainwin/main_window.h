@@ -14,6 +14,8 @@
 #include "cw/keying_devices.h"
 #include "cw/window_keying.h"
 #include "mainwin/entry_rules.h"
+#include "platform/rig_control.h"
+#include "platform/rigctld_process.h"
 #include "platform/services.h"
 #include "spots/spot_devices.h"
 #include "spots/spot_label.h"
@@ -44,6 +46,7 @@ struct CheckListState;
 class CWFrm;
 class frmCWStrings;
 class PacketSpotfrm;
+class RigControlWindow;
 class SpectrumMap;
 class SpotListView;
 struct MainWindowLink;
@@ -319,6 +322,45 @@ private:
     std::optional<Spot> steppedSpot_;
     QTimer* bandMapRedraw_ = nullptr;
     QTimer* spotExpiry_ = nullptr;
+
+public:
+    // --- Rig control: the radio's frequency through rigctld, stored with each contact ---
+    // The rig control of the program; a test may hand its own (a fake) before Form_Load.
+    RigControl& rig() { return *rig_; }
+    void setRigControl(std::unique_ptr<RigControl> rig);
+    // The address given on the command line (--rig) wins over the stored one for this run.
+    void setRigAddressOverride(std::string address) { rigAddressOverride_ = std::move(address); }
+    // Options > Rig Control: the rig control window, modal; its Done starts the rig control anew.
+    void mnuRigControl_Click();
+    // Alt+Q from the entry: the radio's frequency said on the message line.
+    void sayRigFrequency();
+    // Starts (or stops) the rig control and the rigctld child as the settings say.
+    void applyRigSettings();
+    RigControlWindow* rigControlWindow() const { return rigWindow_; }
+    QLabel* lblRig = nullptr;   // the radio's frequency beside the clocks, or "no rig"
+    QFrame* LineRig = nullptr;  // the radio's frequency on the 160 m band map
+    QAction* mnuRigControl = nullptr;
+
+private:
+    void createRigControl();
+    void connectRig();
+    void showRigFrequency();
+    // The 160 m strip's mark of the radio's frequency, placed anew with the strip's scale.
+    void markRigFrequency();
+    // Alt+Q; true when the key was taken.
+    bool routeRigKey(const QKeyEvent& key);
+    // The frequency a contact committed now stores: empty without a rig or in post-contest mode.
+    std::string contactFrequency() const;
+    // What the message line says after a commit about the frequency stored: nothing, the rig
+    // not answering, or a frequency outside the band.
+    QString rigNoteAfterCommit(const Contact& contact) const;
+    // Tunes the radio to a spot's frequency (MHz), when rig control is on.
+    void tuneToSpot(double mhz);
+    std::unique_ptr<RigControl> rig_;
+    std::unique_ptr<RigctldProcess> rigctld_;
+    RigControlWindow* rigWindow_ = nullptr;  // while open
+    std::string rigAddressOverride_;
+    bool rigControlOn_ = false;
 
 public:
     // --- Voice navigation: the entry fields and a duplicate announced from sound files ---

@@ -50,6 +50,7 @@ bool Form1::routeKeyToHandlers(QKeyEvent& key) {
     if (key.isAutoRepeat() && isFunctionKey(keyCode)) return true;
     if (const auto listVerdict = routeListKey(key)) return *listVerdict;
     if (const auto checkVerdict = routeCheckListKey(key)) return *checkVerdict;
+    if (routeRigKey(key)) return true;
     if (key.modifiers() == Qt::AltModifier &&
         (key.key() == Qt::Key_N || key.key() == Qt::Key_R || key.key() == Qt::Key_P)) {
         if (key.key() == Qt::Key_N)

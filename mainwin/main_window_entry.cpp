@@ -316,6 +316,7 @@ bool Form1::storeEntry() {
     const bool typedTime = postContestMode();
     contact.date = typedTime ? textOf(*txtPostConDate) : stamp.date;
     contact.time = typedTime ? textOf(*txtPostConTime) : stamp.time;
+    contact.frequency = contactFrequency();
     const StoreResult stored = storeContact(state_.logbook, state_.folders, services_.files, contact);
     if (stored.outcome == StoreOutcome::LogFull) {
         services_.ui.beep();
@@ -332,7 +333,8 @@ bool Form1::storeEntry() {
     Listdisplay();
     // Stamped live with a clock that disagrees with itself: the stored times may be wrong.
     if (!typedTime) clockWarning_ = stamp.clockDisagrees;
-    showMessage({});
+    const QString rigNote = rigNoteAfterCommit(contact);
+    showMessage(rigNote, !rigNote.isEmpty());
     if (stored.countryAdded) refillCountryList();
     if (stored.sectionNewlyWorked) paintSections();
     Labeldisplay();

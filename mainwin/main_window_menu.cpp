@@ -73,6 +73,7 @@ void Form1::createMenus() {
     mnuBlind = item(mnuOptions, "&Voice Navigation", true);
     mnuOptions->addSeparator();
     mnuPrivileges = item(mnuOptions, "&Privileges", true);
+    mnuRigControl = item(mnuOptions, "&Rig Control", true);
     mnuOptions->addSeparator();
     mnuPostContest = item(mnuOptions, "P&ost Contest Mode", true);
     mnuPostContest->setCheckable(true);
@@ -101,6 +102,7 @@ void Form1::createMenus() {
     connect(mnuBlind, &QAction::triggered, this, [this] { mnuBlind_Click(); });
     connect(mnuPrivileges, &QAction::triggered, this, [this] { mnuPrivileges_Click(); });
     connect(mnuHelp, &QAction::triggered, this, [this] { mnuHelp_Click(); });
+    connect(mnuRigControl, &QAction::triggered, this, [this] { mnuRigControl_Click(); });
 }
 
 }  // namespace topband

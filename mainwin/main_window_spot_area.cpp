@@ -178,12 +178,15 @@ void Form1::showSpotArea(SpotArea shown) {
     for (QLabel* label : lblDXSpot) label->hide();
     lblMoreSpots->hide();
     DisplayBandMapLabels();
+    markRigFrequency();
 }
 
 void Form1::txtDX_Click(const std::optional<SpotListEntry>& pressed) {
     txtCall->setFocus();
-    if (!pressed || !parseNumber(pressed->texts[1])) return;
+    const auto mhz = pressed ? parseNumber(pressed->texts[1]) : std::nullopt;
+    if (!mhz) return;
     enterSpottedCall(pressed->texts[0]);
+    tuneToSpot(*mhz);
 }
 
 void Form1::txtDX_DblClick() { mnuBandMap_Click(); }

@@ -93,6 +93,7 @@ void Form1::DisplayBandMapLabels() {
     const std::vector<StripSpot> spots = stripSpotsNow();
     for (const StripSpot& shown : spots) stripSpots_[at(shown.slot)] = shown.spot;
     showInLanes(*layout_, strip_.labels, spots, lblDXSpot, *lblMoreSpots, state_.prefs.UtcOffset);
+    markRigFrequency();
 }
 
 void Form1::RefreshBandMap() { DisplayBandMapLabels(); }
@@ -107,6 +108,7 @@ void Form1::lblDXSpot_MouseDown(int index, Qt::MouseButton button) {
     const Spot shown = stripSpots_[at(index)];
     if (button == Qt::RightButton) {
         enterSpottedCall(shown.call);
+        tuneToSpot(shown.freqMHz);
         return;
     }
     if (const auto slot = slotHolding(state_.spots.store.band(kBand160), shown))
@@ -153,6 +155,7 @@ void Form1::stepSpot(bool up) {
     const Spot& spot = *steppedSpot_;
     const auto worth = spotWorth(spot.call, state_.logbook, state_.prefixes);
     saySteppedSpot(qtText(spotToolTip(spot, worth, state_.prefs.UtcOffset)) + QStringLiteral(" - Enter takes it"));
+    tuneToSpot(spot.freqMHz);
     DisplayBandMapLabels();
 }
 
@@ -180,6 +183,7 @@ void Form1::stepSpotListRow(bool up) {
     }
     saySteppedSpot(qtText(spotInWords(*steppedSpot_, spotWorth(steppedSpot_->call, state_.logbook, state_.prefixes))) +
                    QStringLiteral(" - Enter takes it"));
+    tuneToSpot(steppedSpot_->freqMHz);
 }
 
 bool Form1::takeSteppedSpot() {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/contact_frequency.h"
 #include "core/letter_case.h"
 #include "core/number_text.h"
 #include "core/plain_ascii.h"
@@ -44,6 +45,12 @@ std::string_view withoutTrailingBlanks(std::string_view text) {
 
 // Text from the log or the operator as ADIF takes it: ASCII 32-126, no blanks at the end.
 std::string adifText(std::string_view text) { return std::string(withoutTrailingBlanks(plainAscii(text))); }
+
+// The stored frequency in MHz; empty, and so left out, where none is stored.
+std::string adifFrequency(const Contact& contact) {
+    const auto tenths = frequencyTenths(contact.frequency);
+    return tenths ? megahertzText(*tenths) : std::string();
+}
 
 // Fields of one record: "<tag:length>data", or "<tag:length:type>data", each followed by a
 // blank or, where the layout breaks the line, by CR LF. An empty field is left out.
@@ -119,6 +126,7 @@ std::optional<std::string> record(const Contact& contact, int recordNumber, cons
     adif.field("Call", adifText(contact.call))
         .field("Qso_Date", zeroPadded(when->year, 4) + zeroPadded(when->month, 2) + zeroPadded(when->day, 2), "d")
         .field("Band", "160M")
+        .field("Freq", adifFrequency(contact))
         .fieldEndingLine("Mode", "CW")
         .field("Tx_Pwr", answers.power)
         .field("Time_On", zeroPadded(when->hour, 2) + zeroPadded(when->minute, 2))

@@ -6,6 +6,7 @@
 #include <numeric>
 #include <span>
 
+#include "core/contact_frequency.h"
 #include "core/file_names.h"
 #include "core/number_text.h"
 #include "core/plain_ascii.h"
@@ -73,6 +74,14 @@ std::string fixedColumns(std::span<const Column> columns) {
     return line;
 }
 
+// The stored frequency in whole kHz, or the band's "1800" where none is stored or it would not
+// fit the five columns of the field.
+std::string cabrilloFrequency(const Contact& contact) {
+    const auto tenths = frequencyTenths(contact.frequency);
+    if (!tenths || *tenths >= 1'000'000) return "1800";
+    return wholeKhzText(*tenths);
+}
+
 std::string qsoLine(const Contact& contact, const CivilTime& logged, std::string_view ownCall,
                     std::string_view ownSection) {
     const std::string date = padded(logged.year, 4) + "-" + padded(logged.month, 2) + "-" + padded(logged.day, 2);
@@ -81,8 +90,10 @@ std::string qsoLine(const Contact& contact, const CivilTime& logged, std::string
     const auto field = [](std::string_view text) { return std::string(trimBlanks(plainAscii(text))); };
     const std::string call = field(contact.call), sent = field(contact.reportSent);
     const std::string received = field(contact.reportReceived), section = field(contact.section);
+    // The frequency stands right-aligned in columns 6 to 10.
+    const std::string frequency = cabrilloFrequency(contact);
     const std::array<Column, 11> columns = {{{1, "QSO:"},
-                                             {7, "1800"},
+                                             {11 - frequency.size(), frequency},
                                              {12, "CW"},
                                              {15, date},
                                              {26, time},

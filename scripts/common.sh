@@ -9,7 +9,7 @@ TOPBAND_PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-d
   qt6-base-dev qt6-serialport-dev qt6-multimedia-dev qt6-speech-dev qt6-declarative-dev
   qt6-speech-speechd-plugin speech-dispatcher espeak-ng xvfb xauth fonts-dejavu-core clang-format direwolf
   pulseaudio pulseaudio-utils dbus at-spi2-core python3-pyatspi xdotool desktop-file-utils
-  hamradio-files)
+  hamradio-files libhamlib-utils)
 
 install_missing_packages() {
   local missing=()

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "platform/clock.h"
+#include "tests/fakes/fake_settings_store.h"
 #include "tests/support/case_printing.h"
 
 namespace topband {
@@ -157,6 +158,39 @@ TEST(LookupDate, IsTakenAfterLookupAndCheckedAsADate) {
     EXPECT_EQ(parseCommandLine({"--date", "2026-12-05", "lookup", "G3XYZ"}).error, "unknown argument \"--date\"");
     // After "--" it is a call like any other.
     EXPECT_EQ(parseCommandLine({"lookup", "--", "--date"}).lookupCalls, std::vector<std::string>{"--date"});
+}
+
+}  // namespace
+}  // namespace topband
+
+namespace topband {
+namespace {
+
+// `rig` reads or tunes; --rig names the rigctld for one run and is checked where it is given.
+TEST(RigCommandLine, ReadsFreqAndTuneAndChecksTheAddress) {
+    EXPECT_FALSE(parseCommandLine({"rig"}).rigRequest->tuneHz);
+    EXPECT_FALSE(parseCommandLine({"rig", "freq"}).rigRequest->tuneHz);
+    const CommandLine tune = parseCommandLine({"--rig", "shack:4533", "rig", "tune", "1832,5"});
+    EXPECT_EQ(tune.error, "");
+    EXPECT_EQ(tune.rigAddress, "shack:4533");
+    EXPECT_EQ(tune.rigRequest->tuneHz, 1'832'500);
+    for (const std::vector<std::string>& refused : {std::vector<std::string>{"rig", "tune"},
+                                                    {"rig", "tune", "abc"},
+                                                    {"rig", "tune", "-5"},
+                                                    {"rig", "set"},
+                                                    {"--rig", "host:0", "rig"},
+                                                    {"--rig"}})
+        EXPECT_FALSE(parseCommandLine(refused).error.empty()) << refused.back();
+
+    testing::FakeSettingsStore settings;
+    std::string error;
+    EXPECT_EQ(chosenRigAddress("", settings, error), RigAddress{});
+    settings.setValue("RigctldAddress", "10.0.0.2:4600");
+    EXPECT_EQ(chosenRigAddress("", settings, error), (RigAddress{"10.0.0.2", 4600}));
+    EXPECT_EQ(chosenRigAddress("127.0.0.1:4700", settings, error), (RigAddress{"127.0.0.1", 4700}));
+    settings.setValue("RigctldAddress", "bad host:1");
+    EXPECT_FALSE(chosenRigAddress("", settings, error));
+    EXPECT_TRUE(error.starts_with("the stored RigctldAddress: ")) << error;
 }
 
 }  // namespace

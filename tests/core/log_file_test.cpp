@@ -73,6 +73,33 @@ TEST(LogFile, ParsesWhatItWrites) {
     EXPECT_EQ((*records)[1], kDx);
 }
 
+// A contact with the radio's frequency has it as an eighth field; the records without one beside
+// it keep their seven fields byte for byte, and both kinds read back as written.
+TEST(LogFile, TheFrequencyIsAnEighthFieldOnlyWhereStored) {
+    Contact tuned = kLive;
+    tuned.frequency = "1832.5";
+    const std::string tunedLine = kLiveLine.substr(0, kLiveLine.size() - 2) + ",\"1832.5\"\r\n";
+    EXPECT_EQ(formatLogRecord(tuned), tunedLine);
+    EXPECT_EQ(formatLogRecord(kDx), kDxLine);
+    std::string error;
+    const auto records = parseLog(kDxLine + tunedLine + kLiveLine, error);
+    ASSERT_TRUE(records) << error;
+    ASSERT_EQ(records->size(), 3u);
+    EXPECT_EQ((*records)[0], kDx);
+    EXPECT_EQ((*records)[1], tuned);
+    EXPECT_EQ((*records)[2], kLive);
+    TempFolder folder;
+    FailingFiles files;
+    ASSERT_TRUE(rewriteLog(files, folder.file("Log.txt"), *records));
+    EXPECT_EQ(folder.read("Log.txt"), kDxLine + tunedLine + kLiveLine);
+    // A frequency the log could not read back is refused before anything is written.
+    Contact garbled = kLive;
+    garbled.frequency = "1832,5";
+    EXPECT_FALSE(formatLogRecord(garbled));
+    EXPECT_FALSE(appendToLog(files, folder.file("Log.txt"), garbled));
+    EXPECT_EQ(folder.read("Log.txt"), kDxLine + tunedLine + kLiveLine);
+}
+
 TEST(LogFile, AcceptsLfAloneAndEmptyLines) {
     std::string edited = "\n" + kLiveLine.substr(0, kLiveLine.size() - 2) + "\n\n\r\n" + kDxLine;
     std::string error;
@@ -152,20 +179,24 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedLine{
             "a record split over two lines",
             kLiveLine + "\"G3XYZ\",\"579\",\"\"\r\n\"599\",\"England\",\"2026/12/05\",\"22:03\"\r\n" + kLiveLine,
-            "record 2, line 2: the line holds 3 fields, not 7"},
+            "record 2, line 2: the line holds 3 fields, not 7 or 8"},
         DamagedLine{"six fields, then eight: read across lines these would make two shifted records",
                     kLiveLine + kDxSixFields + "\r\n\"22:03\"," + kLiveLine,
-                    "record 2, line 2: the line holds 6 fields, not 7"},
-        DamagedLine{"eight fields", kLiveLine + kLiveUnended + ",\"extra\"\r\n" + kDxLine,
-                    "record 2, line 2: the line holds 8 fields, not 7"},
+                    "record 2, line 2: the line holds 6 fields, not 7 or 8"},
+        DamagedLine{"an eighth field that is no frequency", kLiveLine + kLiveUnended + ",\"extra\"\r\n" + kDxLine,
+                    "record 2, line 2: field 8 is not a frequency in kHz such as 1832.5"},
         DamagedLine{"a comma after the last field", kLiveUnended + ",\r\n" + kDxLine,
-                    "record 1, line 1: the line holds 8 fields, not 7"},
-        DamagedLine{"an extra field that is itself damaged", kLiveUnended + ",\"x\",\"y\r\n",
-                    "record 1, line 1: the line holds more than 7 fields"},
+                    "record 1, line 1: field 8 is not a frequency in kHz such as 1832.5"},
+        DamagedLine{"a frequency with two decimals", kLiveUnended + ",\"1832.55\"\r\n",
+                    "record 1, line 1: field 8 is not a frequency in kHz such as 1832.5"},
+        DamagedLine{"nine fields", kLiveUnended + ",\"1832.5\",\"x\"\r\n" + kDxLine,
+                    "record 1, line 1: the line holds 9 fields, not 7 or 8"},
+        DamagedLine{"a field after the frequency that is itself damaged", kLiveUnended + ",\"1832.5\",\"x\",\"y\r\n",
+                    "record 1, line 1: the line holds more than 8 fields"},
         DamagedLine{"one field on a line, counted past empty LF and CR LF lines",
-                    kLiveLine + "\r\n\n\"G3XYZ\"\n" + kDxLine, "record 2, line 4: the line holds 1 field, not 7"},
+                    kLiveLine + "\r\n\n\"G3XYZ\"\n" + kDxLine, "record 2, line 4: the line holds 1 field, not 7 or 8"},
         DamagedLine{"one field ended by CR alone", kLiveUnended + "\r\"G3XYZ\"\r" + kDxLine,
-                    "record 2, line 2: the line holds 1 field, not 7"},
+                    "record 2, line 2: the line holds 1 field, not 7 or 8"},
         DamagedLine{"a bare field holding a double quote",
                     kLiveLine + "\"G3XYZ\",5\"79,\"\",\"599\",\"England\",\"2026/12/05\",\"22:03\"\r\n",
                     "record 2, line 2: field 2 holds a double quote"},
@@ -174,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedLine{"cut inside a quoted field by the end of the file", kLiveLine + kDxLine.substr(0, 20),
                     "record 2, line 2: a quoted field has no closing quote"},
         DamagedLine{"cut after three fields by the end of the file", kLiveLine + "\"G3XYZ\",\"579\",\"\"",
-                    "record 2, line 2: the line holds 3 fields, not 7"},
+                    "record 2, line 2: the line holds 3 fields, not 7 or 8"},
         DamagedLine{"text after a quoted field", kLiveLine + kLiveLine + "\"K1\"AB\"" + kLiveLine.substr(7),
                     "record 3, line 3: unexpected text after a quoted field"},
         DamagedLine{"a NUL in the call", kLiveLine + withByte(kDxLine, 3, '\0') + kLiveLine,

@@ -192,6 +192,7 @@ TEST_F(AccessibilityTest, TheEditWindowNamesItsFields) {
                                  {&w.txtEditPre, "Country"},
                                  {&w.txtEditDate, "Date"},
                                  {&w.txtEditTime, "Time"},
+                                 {&w.txtEditFreq, "Frequency in kilohertz"},
                              });
         w.reject();
     });

@@ -156,11 +156,11 @@ struct UnreadableLog {
 TEST_F(MainWindowTest, UnreadableLogGivesFileErrorAndIsLeftUntouched) {
     const UnreadableLog cases[] = {
         {records(11001), "record 11001, line 11001: a log holds at most 11000 records."},
-        {records(3) + line(kCt).substr(0, 30), "record 4, line 4: the line holds 5 fields, not 7."},
+        {records(3) + line(kCt).substr(0, 30), "record 4, line 4: the line holds 5 fields, not 7 or 8."},
         {records(2) + "\"G3XYZ\",\"579\",\"\"\r\n\"599\",\"England\",\"2026/12/05\",\"22:03:00\"\r\n" + records(2),
-         "record 3, line 3: the line holds 3 fields, not 7."},
+         "record 3, line 3: the line holds 3 fields, not 7 or 8."},
         {records(1) + "\r\n" + line(kCt).substr(0, line(kCt).size() - 2) + ",\"\"\r\n" + line(kDx),
-         "record 2, line 3: the line holds 8 fields, not 7."},
+         "record 2, line 3: field 8 is not a frequency in kHz such as 1832.5."},
         {line(kCt) + "\"G3XYZ\",579\",\"\",\"599\",\"England\",\"2026/12/05\",\"22:03:00\"\r\n",
          "record 2, line 2: field 2 holds a double quote."},
     };
@@ -397,6 +397,7 @@ TEST_F(MainWindowTest, MenuTreeHasEveryCaptionAndSeparator) {
         "  &Voice Navigation",
         "  -",
         "  &Privileges",
+        "  &Rig Control",
         "  -",
         "  P&ost Contest Mode",
         "  -",

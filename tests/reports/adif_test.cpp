@@ -50,6 +50,22 @@ TEST(AdifRecord, WorkedExample) {
               "\r\n");
 }
 
+// The radio's frequency, where the contact has one, is written in MHz after the band.
+TEST(AdifRecord, TheStoredFrequencyInMegahertz) {
+    const struct {
+        const char* stored;
+        const char* field;
+    } cases[] = {{"1832.5", "<Freq:6>1.8325 "}, {"1830.0", "<Freq:4>1.83 "}, {"1800.1", "<Freq:6>1.8001 "}};
+    for (const auto& c : cases) {
+        Contact tuned = kK1abc;
+        tuned.frequency = c.stored;
+        const std::string record = recordOf(tuned, {"", ""});
+        EXPECT_EQ(record.substr(0, record.find('\n') + 1),
+                  std::string("<Call:5>K1ABC <Qso_Date:8:d>20241206 <Band:4>160M ") + c.field + "<Mode:2>CW\r\n")
+            << c.stored;
+    }
+}
+
 struct FieldCase {
     const char* what;
     Contact contact;

@@ -110,6 +110,23 @@ TEST(CabrilloQsoLine, WorkedExampleStandsInItsColumns) {
     for (const auto& c : columns) EXPECT_EQ(line.substr(c.column - 1, std::string(c.text).size()), c.text) << c.column;
 }
 
+// The stored frequency in whole kHz, right-aligned where "1800" stands without one.
+TEST(CabrilloQsoLine, TheStoredFrequencyInWholeKilohertz) {
+    const struct {
+        const char* stored;
+        const char* start;
+    } cases[] = {{"1832.5", "QSO:  1832 CW 2024"},   {"1800.0", "QSO:  1800 CW 2024"},
+                 {"1999.9", "QSO:  1999 CW 2024"},   {"14025.0", "QSO: 14025 CW 2024"},
+                 {"145000.0", "QSO:  1800 CW 2024"}, {"", "QSO:  1800 CW 2024"}};
+    for (const auto& c : cases) {
+        Contact tuned{"K1ABC", "599", "ENY", "599", "USA", "2024/12/06", "22:01:37"};
+        tuned.frequency = c.stored;
+        const std::string line = onlyQsoLine(tuned, {"W2XYZ", "EMA"});
+        EXPECT_EQ(line.substr(0, 18), c.start) << c.stored;
+        EXPECT_EQ(line.substr(14), "2024-12-06 2201 W2XYZ         599 EMA    K1ABC         599 ENY") << c.stored;
+    }
+}
+
 TEST(CabrilloQsoLine, TimeAndDateAreReadAndWrittenZeroPadded) {
     const struct {
         const char* date;
