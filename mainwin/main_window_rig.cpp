@@ -66,7 +66,9 @@ void Form1::connectRig() {
 }
 
 void Form1::applyRigSettings() {
-    const RigSettings settings = loadRigSettings(services_.settings);
+    RigSettings settings = loadRigSettings(services_.settings);
+    // An address given for this run is a wish to use the rig in it, whatever the stored switch says.
+    settings.on = settings.on || !rigAddressOverride_.empty();
     rigControlOn_ = settings.on;
     rig_->stop();
     rigctld_.reset();

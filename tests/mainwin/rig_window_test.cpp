@@ -143,6 +143,18 @@ TEST_F(RigWindowTest, WithoutRigControlNothingIsStoredOrSaid) {
     EXPECT_EQ(textOf(*form.lblDialog), "No rig: rig control is off (Options > Rig Control).");
 }
 
+TEST_F(RigWindowTest, AnAddressGivenForTheRunTurnsRigControlOnForIt) {
+    fx.settings.setValue("RigControl", "0");
+    std::string error;
+    ASSERT_TRUE(rigctld.start({1, "", 0, address}, error)) << error;
+    form.setRigAddressOverride("127.0.0.1:" + std::to_string(address.port));
+    openOn({});
+    ASSERT_TRUE(waitUntil([&] { return form.rig().frequencyHz().has_value(); }));
+    tuneByRigctl("1832500");
+    EXPECT_EQ(textOf(*form.lblRig), "1832.5 kHz");
+    EXPECT_EQ(fx.settings.value("RigControl", ""), "0") << "the stored switch is left as it was";
+}
+
 TEST_F(RigWindowTest, TheEditWindowKeepsAndCorrectsTheFrequency) {
     Contact tuned = testing::kCt;
     tuned.frequency = "1832.5";
