@@ -1,13 +1,10 @@
 #pragma once
-// What a rig control said, recorded for the rig tests, and the event loop run until a condition
-// holds.
-#include <QTcpServer>
-#include <chrono>
-#include <functional>
+// What a rig control said, recorded for the rig tests.
 #include <string>
 #include <vector>
 
 #include "platform/rig_control.h"
+#include "tests/support/event_loop_wait.h"
 
 namespace topband::testing {
 
@@ -28,16 +25,5 @@ struct RigEvents {
         rig.modeRead = [this](const RigMode& mode) { modes.push_back(mode); };
     }
 };
-
-// Runs the event loop until `done` holds or `timeout` has passed; returns `done()`.
-bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(5));
-void runEventsFor(std::chrono::milliseconds span);
-
-// A loopback port nobody listened on a moment ago.
-inline int freeLoopbackPort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
 
 }  // namespace topband::testing

@@ -4,34 +4,10 @@
 #include <sys/socket.h>
 
 #include <QCoreApplication>
-#include <QEventLoop>
-#include <QTimer>
 #include <fstream>
-#include <memory>
 #include <sstream>
 
 namespace topband::testing {
-namespace {
-
-// Test programs without windows have no application object; sockets and timers need one.
-class QtEventsEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        if (QCoreApplication::instance() == nullptr) application_ = std::make_unique<QCoreApplication>(argc_, argv_);
-    }
-    void TearDown() override { application_.reset(); }
-
-private:
-    int argc_ = 1;
-    char name_[16] = "topband-tests";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QCoreApplication> application_;
-};
-
-[[maybe_unused]] ::testing::Environment* const qtEvents = ::testing::AddGlobalTestEnvironment(new QtEventsEnvironment);
-
-}  // namespace
-
 ClusterServer::ClusterServer() {
     QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] { accept(); });
     server_.listen(QHostAddress::LocalHost, 0);
@@ -78,27 +54,6 @@ void ClusterServer::resetClient() {
     const linger abort{1, 0};
     ::setsockopt(static_cast<int>(client_->socketDescriptor()), SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
     client_->abort();
-}
-
-bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= end) return false;
-        runEventsFor(std::chrono::milliseconds(2));
-    }
-    return true;
-}
-
-void runEventsFor(std::chrono::milliseconds span) {
-    QEventLoop loop;
-    QTimer::singleShot(span, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-int unusedPort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
 }
 
 std::string clusterRecording(const std::string& file) {

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/event_loop_wait.h"
+
 namespace topband::testing {
 
 class ClusterServer {
@@ -50,14 +52,6 @@ private:
     std::vector<std::chrono::steady_clock::time_point> connections_;
     std::vector<std::string> received_;
 };
-
-// Runs the event loop until `done` holds or `timeout` has passed; returns `done()`.
-bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(5));
-// Runs the event loop for `span`.
-void runEventsFor(std::chrono::milliseconds span);
-
-// A loopback port where nobody listens.
-int unusedPort();
 
 // The recorded traffic of `file` in the cluster fixtures, its lines ended with CR LF as a
 // cluster sends them.

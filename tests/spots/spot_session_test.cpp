@@ -104,7 +104,7 @@ TEST_F(SpotSessionTest, AClusterIsReadLostReconnectedWrittenToAndClosed) {
 }
 
 TEST_F(SpotSessionTest, ARefusedClusterFailsOnceWhileOpening) {
-    session.open(cluster(testing::unusedPort()), station);
+    session.open(cluster(testing::freeLoopbackPort()), station);
     ASSERT_TRUE(waitUntil([&] { return !failures.empty(); }));
     EXPECT_TRUE(failures[0].opening);
     EXPECT_TRUE(failures[0].title.empty()) << "no message box";

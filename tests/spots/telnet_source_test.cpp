@@ -165,7 +165,7 @@ TEST_F(TelnetSourceTest, AClusterThatAnswersTheLineEndStaysConnected) {
 
 // The first connection's failure is the operator's to mend: reported once, never retried.
 TEST_F(TelnetSourceTest, ARefusedFirstConnectionIsAnErrorAndNotRetried) {
-    source.open("127.0.0.1", testing::unusedPort());
+    source.open("127.0.0.1", testing::freeLoopbackPort());
     ASSERT_TRUE(waitUntil([&] { return !errors.empty(); }));
     EXPECT_EQ(errors, std::vector<int>{kSocketRefused});
     testing::runEventsFor(200ms);

@@ -83,7 +83,7 @@ TEST_F(TelnetWindowTest, AStoredClusterIsReadFromStartUpWhateverTheWindowDoes) {
 }
 
 TEST_F(TelnetWindowTest, ARefusedConnectionShowsItsErrorAndClosesThePort) {
-    PacketSpotfrm& window = openOnCluster(unusedPort());
+    PacketSpotfrm& window = openOnCluster(freeLoopbackPort());
     ASSERT_TRUE(waitUntil([&] { return !window.listening(); }));
     EXPECT_NE(window.trafficText().find("ERROR: Connection is forcefully rejected."), std::string::npos);
     EXPECT_NE(window.trafficText().find("** Port Closed **"), std::string::npos);

@@ -1,6 +1,7 @@
-#include "tests/platform/rig_events.h"
+#include "tests/support/event_loop_wait.h"
 
 #include <QEventLoop>
+#include <QTcpServer>
 #include <QTimer>
 
 namespace topband::testing {
@@ -18,6 +19,12 @@ void runEventsFor(std::chrono::milliseconds span) {
     QEventLoop loop;
     QTimer::singleShot(span, Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+int freeLoopbackPort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
 }
 
 }  // namespace topband::testing

@@ -1,4 +1,4 @@
-// The application object the headless rig tests need for sockets and timers.
+// The application object that test programs without windows need for sockets and timers.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
