@@ -31,13 +31,14 @@ install_adif_reader() {
   (cd "$reader" && npm ci --no-audit --no-fund)
 }
 
-# build_and_test FOLDER [cmake options...]; CTEST_EXCLUDE_LABEL leaves out the tests of a label.
+# build_and_test FOLDER [cmake options...]; CTEST_EXCLUDE_LABEL leaves out the tests of a label,
+# CTEST_EXCLUDE_REGEX those whose names match.
 build_and_test() {
   local folder=$TOPBAND_SOURCE/$1
   shift
   build "$folder" -DTOPBAND_WERROR=ON -DTOPBAND_TESTS=ON "$@"
   ctest --test-dir "$folder" --output-on-failure --parallel "$(nproc)" --timeout 300 \
-    ${CTEST_EXCLUDE_LABEL:+--label-exclude "$CTEST_EXCLUDE_LABEL"}
+    ${CTEST_EXCLUDE_LABEL:+--label-exclude "$CTEST_EXCLUDE_LABEL"} ${CTEST_EXCLUDE_REGEX:+--exclude-regex "$CTEST_EXCLUDE_REGEX"}
 }
 
 # The fuzz targets, built by clang with the headless logic; the short runs are the CTests of label
@@ -79,8 +80,10 @@ for step in "${steps[@]}"; do
     # The kill and full-disk tests run the same headless code in the main build already.
     headless) CTEST_EXCLUDE_LABEL=hardening build_and_test build-headless -DTOPBAND_WINDOWS=OFF -DTOPBAND_SANITIZE=OFF \
       -DTOPBAND_BENCH=OFF ;;
+    # The kill test (a minute of killed processes under the sanitizers) runs in the main build; the
+    # code it kills runs under the sanitizers in the log and full-disk tests.
     sanitize | --sanitize)
-      build_and_test build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTOPBAND_WINDOWS=ON \
+      CTEST_EXCLUDE_REGEX=CrashSafety build_and_test build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTOPBAND_WINDOWS=ON \
         -DTOPBAND_SANITIZE=ON -DTOPBAND_BENCH=OFF ;;
     fuzz) fuzz_briefly ;;
   esac
