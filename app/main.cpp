@@ -25,6 +25,7 @@
 #include "platform/qt_wave_player.h"
 #include "platform/termination_signals.h"
 #include "platform/winkeyer.h"
+#include "window/menu_bar_style.h"
 #include "window/qt_text.h"
 
 namespace {
@@ -135,6 +136,7 @@ int main(int argc, char** argv) {
     }
 
     QApplication app(argc, argv);
+    app.setStyle(new MenuBarStyle);  // the application owns it
     // A signal ends the program as File > Exit does, with no question asked, through the event
     // loop: the windows, the keying and the ports are then taken down as at any end. Open
     // dialogs return at once, and so does any dialog opened after.
