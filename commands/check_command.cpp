@@ -70,13 +70,7 @@ int runCheckFileImport(const std::string& file, Files& files, const std::string&
     const std::string target = pathInFolder(files, files.currentFolder(), kCheckFileName);
     const std::string backup = pathInFolder(files, files.currentFolder(), kCheckBackupFileName);
     std::optional<std::string> old;
-    if (files.exists(target)) {
-        old = files.readAll(target, error, kMaxCheckFileBytes);
-        if (!old) {
-            errors << "topband: " << target << ": " << error << kLeftAsItWas << "\n";
-            return 1;
-        }
-    }
+    if (!readFileToReplace(files, target, kMaxCheckFileBytes, old, errors, kLeftAsItWas)) return 1;
     // Calls added and removed are counted against the file in use until now.
     std::optional<std::string> inUse = old;
     if (!inUse && files.exists(installedCheckFile))
@@ -116,15 +110,8 @@ int runHistoryBuild(const std::vector<std::string>& logs, Files& files, std::ost
     const std::string history = makeCallHistory(contacts);
     const std::string target = pathInFolder(files, files.currentFolder(), kCallHistoryFileName);
     const std::string backup = target + ".bak";
-    std::string error;
     std::optional<std::string> old;
-    if (files.exists(target)) {
-        old = files.readAll(target, error, kMaxCallHistoryBytes);
-        if (!old) {
-            errors << "topband: " << target << ": " << error << kLeftAsItWas << "\n";
-            return 1;
-        }
-    }
+    if (!readFileToReplace(files, target, kMaxCallHistoryBytes, old, errors, kLeftAsItWas)) return 1;
     std::string failedPath;
     if (const IoResult written = replaceKeepingBackup(files, target, backup, old, history, failedPath); !written) {
         errors << "topband: " << failedPath << ": " << written.error << kLeftAsItWas << "\n";

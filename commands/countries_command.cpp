@@ -119,13 +119,7 @@ int runCountriesImport(const std::string& countryFile, Files& files, std::ostrea
     const std::string target = pathInFolder(files, folders.WorkingFolder, kPrefixFileName);
     const std::string backup = pathInFolder(files, folders.WorkingFolder, kPrefixBackupFileName);
     std::optional<std::string> old;
-    if (files.exists(target)) {
-        old = files.readAll(target, error, kMaxCountryFileBytes);
-        if (!old) {
-            errors << "topband: " << target << ": " << error << kLeftAsItWas << "\n";
-            return 1;
-        }
-    }
+    if (!readFileToReplace(files, target, kMaxCountryFileBytes, old, errors, kLeftAsItWas)) return 1;
     const TableKeys before = keysOf(old ? parsePrefixFile(*old).rows : std::vector<PrefixRow>{});
     const TableKeys after = keysOf(fresh.rows);
     const std::size_t stay = before.entities.size() - missingFrom(before.entities, after.entities).size();

@@ -20,6 +20,16 @@ Folders commandFolders(const Files& files) {
     return folders;
 }
 
+bool readFileToReplace(const Files& files, const std::string& target, std::uintmax_t maxBytes,
+                       std::optional<std::string>& old, std::ostream& errors, const char* leftAsItWas) {
+    old.reset();
+    if (!files.exists(target)) return true;
+    std::string error;
+    old = files.readAll(target, error, maxBytes);
+    if (!old) errors << "topband: " << target << ": " << error << leftAsItWas << "\n";
+    return old.has_value();
+}
+
 IoResult replaceKeepingBackup(Files& files, const std::string& target, const std::string& backup,
                               const std::optional<std::string>& old, const std::string& content,
                               std::string& failedPath) {

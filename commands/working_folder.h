@@ -3,6 +3,7 @@
 // of them and as the main window reads it at start: the folders, the station's 160pref.txt, the
 // prefix and section tables (the installed ones where no folder holds its own, as the first
 // start would copy them in) and the log. Nothing is created or written.
+#include <cstdint>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -24,6 +25,11 @@ Folders commandFolders(const Files& files);
 IoResult replaceKeepingBackup(Files& files, const std::string& target, const std::string& backup,
                               const std::optional<std::string>& old, const std::string& content,
                               std::string& failedPath);
+
+// The file a replacement would overwrite, read whole into `old` (nothing when there is none).
+// False, said on `errors` as "topband: TARGET: why" ended by `leftAsItWas`, when it cannot be read.
+bool readFileToReplace(const Files& files, const std::string& target, std::uintmax_t maxBytes,
+                       std::optional<std::string>& old, std::ostream& errors, const char* leftAsItWas);
 
 // Each read says what went wrong on `errors`, one "topband: ..." line each, and returns nothing
 // (or false) when the command cannot go on.

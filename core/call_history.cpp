@@ -11,20 +11,11 @@ namespace {
 
 constexpr std::size_t kMaxSectionLength = 6;  // as long as the section field takes
 
-bool isCallCharacter(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/'; }
-
-std::string_view trimmed(std::string_view text) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-    return text;
-}
-
 std::vector<std::string> columnsOf(std::string_view line, char separator) {
     std::vector<std::string> columns;
     while (true) {
         const std::size_t end = line.find(separator);
-        columns.push_back(upperCased(trimmed(line.substr(0, end))));
+        columns.push_back(upperCased(trimmedLine(line.substr(0, end))));
         if (end == std::string_view::npos) return columns;
         line.remove_prefix(end + 1);
     }
@@ -40,7 +31,7 @@ CallHistory CallHistory::parse(std::string_view text) {
     bool firstLine = true;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
-        const std::string_view line = trimmed(text.substr(0, end));
+        const std::string_view line = trimmedLine(text.substr(0, end));
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         const bool order = firstLine && line.starts_with("!!Order!!");
         firstLine = false;
@@ -80,7 +71,7 @@ CallHistory CallHistory::parse(std::string_view text) {
 }
 
 std::optional<std::string> CallHistory::sectionFor(std::string_view call) const {
-    const auto found = sections_.find(upperCased(trimmed(call)));
+    const auto found = sections_.find(upperCased(trimmedLine(call)));
     if (found == sections_.end()) return std::nullopt;
     return found->second;
 }
@@ -89,8 +80,8 @@ std::string makeCallHistory(const std::vector<std::vector<Contact>>& logs) {
     std::map<std::string, std::string> sections;
     for (const std::vector<Contact>& log : logs)
         for (const Contact& contact : log)
-            if (!trimmed(contact.section).empty())
-                sections[upperCased(trimmed(contact.call))] = upperCased(trimmed(contact.section));
+            if (!trimmedLine(contact.section).empty())
+                sections[upperCased(trimmedLine(contact.call))] = upperCased(trimmedLine(contact.section));
     std::string text = "!!Order!!,Call,Exch1\r\n";
     for (const auto& [call, section] : sections) text += call + "," + section + "\r\n";
     return text;

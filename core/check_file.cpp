@@ -6,25 +6,22 @@
 #include "core/letter_case.h"
 
 namespace topband {
-namespace {
 
 bool isCallCharacter(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/'; }
 
-std::string_view trimmed(std::string_view line) {
+std::string_view trimmedLine(std::string_view line) {
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
     while (!line.empty() && blank(line.front())) line.remove_prefix(1);
     while (!line.empty() && blank(line.back())) line.remove_suffix(1);
     return line;
 }
 
-}  // namespace
-
 CheckFileCalls parseCheckFile(std::string_view text) {
     CheckFileCalls result;
     bool firstLine = true;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
-        const std::string_view line = trimmed(text.substr(0, end));
+        const std::string_view line = trimmedLine(text.substr(0, end));
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         const bool order = firstLine && line.starts_with("!!Order");
         firstLine = false;

@@ -23,6 +23,11 @@ inline constexpr std::uintmax_t kMaxCheckFileBytes = 8u << 20;
 // Longer than any call with a prefix or suffix; a longer line is damaged.
 inline constexpr std::size_t kMaxCheckCallLength = 20;
 
+// A letter, a digit or "/": what a call is made of, in either file of calls.
+bool isCallCharacter(char c);
+// A line of a file of calls without its outer blanks, tabs and the CR of a CR LF end.
+std::string_view trimmedLine(std::string_view line);
+
 struct CheckFileCalls {
     std::vector<std::string> calls;  // upper-cased, sorted, each once
     std::size_t damagedLines = 0;    // lines skipped: a character no call has, or too long

@@ -1,4 +1,5 @@
 #include "platform/rigctld_process.h"
+#include "platform/rigctld_replies.h"
 
 #include <signal.h>
 #include <sys/prctl.h>
@@ -20,16 +21,10 @@ constexpr int kEarlyExitMs = 400;
 constexpr int kTermMs = 300;
 constexpr int kStopMs = 1000;
 
-std::string_view trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 // The text between two columns of the line; empty past its end.
 std::string_view column(std::string_view line, std::size_t start, std::size_t end) {
     if (start >= line.size()) return {};
-    return trimmed(line.substr(start, end - start));
+    return withoutOuterSpaces(line.substr(start, end - start));
 }
 
 std::string outputText(const QByteArray& bytes) { return QString::fromLocal8Bit(bytes).trimmed().toStdString(); }
@@ -52,7 +47,7 @@ std::vector<RigModelEntry> parseRigModelList(std::string_view text) {
                 makerAt = std::string_view::npos;
             continue;
         }
-        const std::string_view number = trimmed(line.substr(0, std::min(makerAt, line.size())));
+        const std::string_view number = withoutOuterSpaces(line.substr(0, std::min(makerAt, line.size())));
         RigModelEntry entry;
         const auto [numberEnd, ec] = std::from_chars(number.data(), number.data() + number.size(), entry.number);
         if (ec != std::errc() || numberEnd != number.data() + number.size() || entry.number <= 0) continue;

@@ -5,15 +5,16 @@
 #include <charconv>
 
 namespace topband {
-namespace {
 
-bool printable(char c) { return c >= 32 && c <= 126; }
-
-std::string_view trimmed(std::string_view text) {
+std::string_view withoutOuterSpaces(std::string_view text) {
     const auto first = text.find_first_not_of(' ');
     if (first == std::string_view::npos) return {};
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
+
+namespace {
+
+bool printable(char c) { return c >= 32 && c <= 126; }
 
 // The whole text as a whole number.
 std::optional<std::int64_t> wholeNumber(std::string_view text) {
@@ -57,7 +58,7 @@ RigctldReplyReader::State RigctldReplyReader::take(std::string_view bytes) {
 
 std::optional<int> rigctldReplyCode(const std::vector<std::string>& lines) {
     if (lines.empty() || !lines.back().starts_with("RPRT ")) return std::nullopt;
-    const auto code = wholeNumber(trimmed(std::string_view(lines.back()).substr(5)));
+    const auto code = wholeNumber(withoutOuterSpaces(std::string_view(lines.back()).substr(5)));
     if (!code || *code > 0 || *code < -1000) return std::nullopt;
     return static_cast<int>(*code);
 }
@@ -92,7 +93,7 @@ std::optional<std::string> rigctldValue(const std::vector<std::string>& lines, s
     for (const std::string& line : lines) {
         const std::string_view text(line);
         if (text.size() > name.size() && text.starts_with(name) && text[name.size()] == ':')
-            return std::string(trimmed(text.substr(name.size() + 1)));
+            return std::string(withoutOuterSpaces(text.substr(name.size() + 1)));
     }
     return std::nullopt;
 }
@@ -120,7 +121,7 @@ std::optional<bool> rigctldVfoMode(const std::vector<std::string>& lines) {
         line.remove_prefix(7);
     else if (line.starts_with("CHKVFO "))
         line.remove_prefix(7);
-    const auto value = wholeNumber(trimmed(line));
+    const auto value = wholeNumber(withoutOuterSpaces(line));
     if (!value || (*value != 0 && *value != 1)) return std::nullopt;
     return *value == 1;
 }

@@ -9,6 +9,9 @@
 
 namespace topband {
 
+// `text` without its outer spaces, as rigctld and rigctl pad their columns and values.
+std::string_view withoutOuterSpaces(std::string_view text);
+
 inline constexpr std::size_t kMaxRigctldLine = 200;
 inline constexpr std::size_t kMaxRigctldReplyLines = 16;
 
